@@ -1,0 +1,84 @@
+# Helpers for end-to-end tests: a private virtual display, the real game in it, real
+# input through xdotool, and screenshots read by pixel. Every wait is bounded.
+# Usage: source lib.sh; e2e_begin "$@"; ...; e2e_end
+
+e2e_fail() {
+    echo "FAIL: $*" >&2
+    [ -f "$E2E_WORK/game.log" ] && { echo "--- game output ---" >&2; cat "$E2E_WORK/game.log" >&2; }
+    exit 1
+}
+
+e2e_cleanup() {
+    [ -n "${E2E_GAME_PID:-}" ] && kill "$E2E_GAME_PID" 2>/dev/null
+    [ -n "${E2E_XVFB_PID:-}" ] && kill "$E2E_XVFB_PID" 2>/dev/null
+    [ -n "${E2E_KEEP:-}" ] || rm -rf "$E2E_WORK"
+}
+
+# e2e_begin <game> <sendclose>: starts a display of its own and the game in it.
+e2e_begin() {
+    E2E_GAME=$1
+    E2E_SENDCLOSE=$2
+    E2E_WORK=$(mktemp -d)
+    trap e2e_cleanup EXIT
+    # -noreset: without it the server resets when SFML's first connection closes and
+    # the game's start-up intermittently fails to open the display.
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -noreset -nolisten tcp 3>"$E2E_WORK/display" \
+        >"$E2E_WORK/xvfb.log" 2>&1 &
+    E2E_XVFB_PID=$!
+    for _ in $(seq 100); do
+        [ -s "$E2E_WORK/display" ] && break
+        sleep 0.1
+    done
+    [ -s "$E2E_WORK/display" ] || e2e_fail "Xvfb did not start"
+    export DISPLAY=":$(head -n1 "$E2E_WORK/display")"
+    "$E2E_GAME" >"$E2E_WORK/game.log" 2>&1 &
+    E2E_GAME_PID=$!
+    E2E_WINDOW=""
+    for _ in $(seq 200); do
+        E2E_WINDOW=$(xdotool search --name '^Brimhold$' 2>/dev/null | head -n1) && [ -n "$E2E_WINDOW" ] && break
+        kill -0 "$E2E_GAME_PID" 2>/dev/null || e2e_fail "the game exited during start-up"
+        sleep 0.1
+    done
+    [ -n "$E2E_WINDOW" ] || e2e_fail "no window named Brimhold"
+}
+
+# e2e_shot <name>: screenshot of the game window into $E2E_WORK/<name>.png
+e2e_shot() {
+    import -window "$E2E_WINDOW" "$E2E_WORK/$1.png" 2>/dev/null || e2e_fail "screenshot $1"
+}
+
+# e2e_size <name>: "W H" of a screenshot
+e2e_size() { identify -format '%w %h' "$E2E_WORK/$1.png"; }
+
+# e2e_brightest <name> <w> <h> <x> <y>: the highest channel value (0-255) in a region.
+e2e_brightest() {
+    convert "$E2E_WORK/$1.png" -crop "$2x$3+$4+$5" +repage -format '%[fx:int(255*maxima)]' info:
+}
+
+# e2e_mean <name> <w> <h> <x> <y>: the mean value (0-255) of a region.
+e2e_mean() {
+    convert "$E2E_WORK/$1.png" -crop "$2x$3+$4+$5" +repage -format '%[fx:int(255*mean)]' info:
+}
+
+# e2e_key <key> [hold seconds]: a real key press and release.
+e2e_key() {
+    if [ -n "${2:-}" ]; then
+        xdotool keydown --window "$E2E_WINDOW" "$1"; sleep "$2"; xdotool keyup --window "$E2E_WINDOW" "$1"
+    else
+        xdotool key --window "$E2E_WINDOW" "$1"
+    fi
+}
+
+# e2e_end: a close request must end the game with status 0.
+e2e_end() {
+    "$E2E_SENDCLOSE" "$E2E_WINDOW" || e2e_fail "sendclose"
+    for _ in $(seq 150); do
+        kill -0 "$E2E_GAME_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$E2E_GAME_PID" 2>/dev/null && e2e_fail "the game did not end after the close request"
+    wait "$E2E_GAME_PID"
+    local status=$?
+    E2E_GAME_PID=""
+    [ "$status" -eq 0 ] || e2e_fail "the game ended with status $status"
+}
