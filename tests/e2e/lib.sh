@@ -31,7 +31,8 @@ e2e_begin() {
     done
     [ -s "$E2E_WORK/display" ] || e2e_fail "Xvfb did not start"
     export DISPLAY=":$(head -n1 "$E2E_WORK/display")"
-    "$E2E_GAME" >"$E2E_WORK/game.log" 2>&1 &
+    # The driver is preloaded for the game alone (see tests/CMakeLists.txt).
+    LD_PRELOAD="${BRIMHOLD_DRIVER_PRELOAD:-}" "$E2E_GAME" >"$E2E_WORK/game.log" 2>&1 &
     E2E_GAME_PID=$!
     E2E_WINDOW=""
     for _ in $(seq 200); do

@@ -28,14 +28,14 @@ bool Game::init()
     m_input_manager->bind("Title", sf::Keyboard::L, 0);
     m_input_manager->bind("debugdraw", sf::Keyboard::O, 0);
 
-    m_game_state_manager.registerState(
-        "MenuState", std::make_shared<MenuState>(&m_game_state_manager, this));
-    m_game_state_manager.registerState(
-        "MainState", std::make_shared<MainState>(&m_game_state_manager, this));
-    m_game_state_manager.registerState(
-        "HelpState", std::make_shared<HelpState>(&m_game_state_manager, this));
-    m_game_state_manager.registerState(
-        "TitleState", std::make_shared<TitleState>(&m_game_state_manager, this));
+    m_game_state_manager.registerState("MenuState",
+                                       std::make_shared<MenuState>(&m_game_state_manager, this));
+    m_game_state_manager.registerState("MainState",
+                                       std::make_shared<MainState>(&m_game_state_manager, this));
+    m_game_state_manager.registerState("HelpState",
+                                       std::make_shared<HelpState>(&m_game_state_manager, this));
+    m_game_state_manager.registerState("TitleState",
+                                       std::make_shared<TitleState>(&m_game_state_manager, this));
 
     m_window.create(sf::VideoMode(m_settings.size.x, m_settings.size.y, 32),
                     sf::String(m_settings.title), sf::Style::Fullscreen);
