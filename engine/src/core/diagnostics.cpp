@@ -32,14 +32,21 @@ void report(const char* path, int line, const char* message)
     sf::err() << path << " Line: " << line << " " << message << std::endl;
 }
 
-void fail(const char* path, int line, const char* message, const char* expression)
+void assertion(const char* path, int line, const char* expression)
 {
-    report(path, line, message);
 #ifndef NDEBUG
     g_handler(expression, path, line);
 #else
+    (void)path;
+    (void)line;
     (void)expression;
 #endif
+}
+
+void fail(const char* path, int line, const char* message, const char* expression)
+{
+    report(path, line, message);
+    assertion(path, line, expression);
 }
 
 } // namespace diag

@@ -19,6 +19,10 @@ AssertionHandler setAssertionHandler(AssertionHandler handler);
 // Writes the prefixed line only.
 void report(const char* path, int line, const char* message);
 
+// Fails the debug assertion `expression` without writing anything, for checks
+// whose only report is the assertion itself.
+void assertion(const char* path, int line, const char* expression);
+
 // Writes the prefixed line, then fails the debug assertion `expression`.
 // Without assertions (NDEBUG) only the line is written and the caller goes on.
 void fail(const char* path, int line, const char* message, const char* expression);

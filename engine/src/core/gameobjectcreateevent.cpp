@@ -1,0 +1,6 @@
+#include "gameobjectcreateevent.h"
+
+unsigned long GameObjectCreateEvent::getEventType() const
+{
+    return eventType;
+}

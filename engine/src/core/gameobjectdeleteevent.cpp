@@ -1,0 +1,6 @@
+#include "gameobjectdeleteevent.h"
+
+unsigned long GameObjectDeleteEvent::getEventType() const
+{
+    return eventType;
+}

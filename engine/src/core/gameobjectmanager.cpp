@@ -1,0 +1,86 @@
+#include "gameobjectmanager.h"
+
+#include "diagnostics.h"
+#include "eventbus.h"
+#include "gameobject.h"
+#include "gameobjectcreateevent.h"
+#include "gameobjectdeleteevent.h"
+
+#include <vector>
+
+void GameObjectManager::init()
+{
+    const unsigned long id = EventBus::getInstance().addListener(
+        GameObjectCreateEvent::eventType,
+        [this](std::shared_ptr<IEvent> event)
+        {
+            auto go_create_event = std::static_pointer_cast<GameObjectCreateEvent>(event);
+            addGameObject(go_create_event->getData());
+        });
+    m_listener_ids.push_back(id);
+}
+
+void GameObjectManager::addGameObject(const std::shared_ptr<GameObject>& game_object)
+{
+    const std::string id = game_object->get_id();
+    if (m_game_objects.find(id) != m_game_objects.end())
+    {
+        const std::string message = "Game object with this m_id already exists " + id;
+        diag::fail("engine/src/gameobjectmanager", __LINE__, message.c_str(),
+                   "m_game_objects.find(game_object->get_id()) == m_game_objects.end()");
+    }
+    m_game_objects[id] = game_object;
+}
+
+std::shared_ptr<GameObject> GameObjectManager::getGameObject(const std::string& id)
+{
+    auto it = m_game_objects.find(id);
+    if (it == m_game_objects.end())
+    {
+        const std::string message = "Could not find gameobject with m_id " + id;
+        diag::report("engine/src/gameobjectmanager", __LINE__, message.c_str());
+        return nullptr;
+    }
+    return it->second;
+}
+
+void GameObjectManager::update()
+{
+    // Deletion listeners may add objects, which can rehash the map under a walk, so
+    // the marked objects are collected first. Most frames mark nothing and so
+    // allocate nothing here.
+    std::vector<std::shared_ptr<GameObject>> marked;
+    for (const auto& entry : m_game_objects)
+    {
+        if (entry.second->isMarkedForDelete())
+            marked.push_back(entry.second);
+    }
+
+    for (auto& pending : marked)
+    {
+        std::shared_ptr<GameObject> game_object = std::move(pending);
+        EventBus::getInstance().fireEvent(std::make_shared<GameObjectDeleteEvent>(game_object));
+
+        // Erase only the entry that still holds this object: a listener may have
+        // put another object under the same id, and that one stays.
+        auto it = m_game_objects.find(game_object->get_id());
+        const bool stored = it != m_game_objects.end() && it->second == game_object;
+        // Drop our share first, so an object nobody else holds is destroyed by the erase.
+        game_object.reset();
+        if (stored)
+            m_game_objects.erase(it);
+    }
+}
+
+void GameObjectManager::shutdown()
+{
+    // Released from a moved-out map, so destructors that touch this manager see a
+    // valid (empty) one.
+    auto released = std::move(m_game_objects);
+    m_game_objects.clear();
+    released.clear();
+
+    for (unsigned long id : m_listener_ids)
+        EventBus::getInstance().removeListener(id);
+    m_listener_ids.clear();
+}

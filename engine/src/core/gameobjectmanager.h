@@ -1,0 +1,43 @@
+#pragma once
+
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+class GameObject;
+
+// The game objects of one game state, keyed by id. Between init() and shutdown() it
+// stores every object announced with a GameObjectCreateEvent. Objects marked for
+// deletion are removed by the next update(), never at the moment they are marked.
+// The manager does not update objects; its state walks getGameObjects() for that.
+class GameObjectManager
+{
+public:
+    // Starts listening for created objects. Call once per entry into the state.
+    void init();
+
+    // Stores the object under its id. An id already stored is reported and fails a
+    // debug assertion; the new object then takes its place.
+    void addGameObject(const std::shared_ptr<GameObject>& game_object);
+
+    // The object stored under the id, or an empty pointer (reported).
+    std::shared_ptr<GameObject> getGameObject(const std::string& id);
+
+    std::unordered_map<std::string, std::shared_ptr<GameObject>>& getGameObjects()
+    {
+        return m_game_objects;
+    }
+
+    // Announces each object that is marked when the call begins with a
+    // GameObjectDeleteEvent, then erases it. Deletion listeners may add objects to
+    // this manager meanwhile; those stay.
+    void update();
+
+    // Releases every object without announcing it and stops listening.
+    void shutdown();
+
+private:
+    std::unordered_map<std::string, std::shared_ptr<GameObject>> m_game_objects; // By id; shared
+    std::list<unsigned long> m_listener_ids; // Event-bus registrations made by init()
+};

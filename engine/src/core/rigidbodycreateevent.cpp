@@ -1,0 +1,6 @@
+#include "rigidbodycreateevent.h"
+
+unsigned long RigidBodyCreateEvent::getEventType() const
+{
+    return eventType;
+}

@@ -1,0 +1,6 @@
+#include "rigidbodyremoveevent.h"
+
+unsigned long RigidBodyRemoveEvent::getEventType() const
+{
+    return eventType;
+}
