@@ -1,5 +1,6 @@
 #include "game.h"
 
+#include "debugdraw.h"
 #include "helpstate.h"
 #include "inputmanager.h"
 #include "mainstate.h"
@@ -27,6 +28,9 @@ bool Game::init()
     m_input_manager->bind("castprimary", sf::Keyboard::E, 0);
     m_input_manager->bind("Title", sf::Keyboard::L, 0);
     m_input_manager->bind("debugdraw", sf::Keyboard::O, 0);
+
+    // Loads the overlay's font before any state can queue into it.
+    m_debug_draw = DebugDraw::getInstance();
 
     m_game_state_manager.registerState("MenuState",
                                        std::make_shared<MenuState>(&m_game_state_manager, this));
@@ -76,12 +80,16 @@ void Game::update()
 
     m_input_manager->update();
     m_game_state_manager.update(dt);
+    // Last, so a toggle applies to this frame's draw.
+    m_debug_draw->update(dt);
 }
 
 void Game::draw()
 {
     m_window.clear(sf::Color(0, 0, 0, 255));
     m_game_state_manager.draw();
+    // Over everything the state drew, with the view the state left on the window.
+    m_debug_draw->draw(m_window);
     m_window.display();
 }
 

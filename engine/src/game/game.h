@@ -7,6 +7,7 @@
 
 #include <string>
 
+class DebugDraw;
 class InputManager;
 
 struct WindowSettings
@@ -38,4 +39,5 @@ private:
     sf::RenderWindow m_window; // Closed until init() creates it
     GameStateManager m_game_state_manager;
     InputManager* m_input_manager = nullptr; // Program-wide; not owned
+    DebugDraw* m_debug_draw = nullptr;       // Program-wide overlay; not owned
 };
