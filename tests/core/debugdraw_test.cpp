@@ -327,4 +327,5 @@ TEST(DebugDrawToggle, TogglesOnReleaseOfDebugdrawNotOnPress)
     EXPECT_FALSE(frame(sf::Event::KeyPressed, true));
     EXPECT_TRUE(frame(sf::Event::KeyReleased, true)); // second release: on again
     EXPECT_TRUE(frame(sf::Event::KeyReleased, false));
+    input->unbind("debugdraw", 0);
 }

@@ -2,6 +2,7 @@
 
 #include "inputmanager.h"
 #include "physicsmanager.h"
+#include "vectoralgebra2d.h"
 
 #include <SFML/Graphics/CircleShape.hpp>
 #include <SFML/Graphics/ConvexShape.hpp>
@@ -10,15 +11,8 @@
 #include <SFML/Graphics/VertexArray.hpp>
 #include <SFML/System/Err.hpp>
 
-#include <cmath>
-
 namespace
 {
-
-float length(const sf::Vector2f& v)
-{
-    return std::sqrt(v.x * v.x + v.y * v.y);
-}
 
 std::shared_ptr<sf::VertexArray> makeLine(sf::PrimitiveType type, const sf::Vector2f& from,
                                           const sf::Vector2f& to, const sf::Color& color)
@@ -107,7 +101,7 @@ void DebugDraw::drawArrow(const sf::Vector2f& origin, const sf::Vector2f& direct
     if (!m_enabled)
         return;
 
-    const float len = length(direction);
+    const float len = VectorAlgebra2D::length(direction);
     // Written so that not-a-number also returns: there is no direction to divide by.
     if (!(len >= 1.0f))
         return;
@@ -160,7 +154,7 @@ void DebugDraw::drawLine(const sf::Vector2f& from, const sf::Vector2f& to, const
         return;
 
     sf::Vector2f dir = to - from;
-    const float len = length(dir);
+    const float len = VectorAlgebra2D::length(dir);
     if (!(len >= 1.0f))
         return;
     dir = (dir / len) * thickness * 0.5f;
