@@ -1,0 +1,6 @@
+#include "nltmxmaplayer.h"
+
+NLTmxMapLayer::~NLTmxMapLayer()
+{
+    delete[] data;
+}

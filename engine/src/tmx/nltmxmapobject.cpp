@@ -1,0 +1,7 @@
+#include "nltmxmapobject.h"
+
+NLTmxMapObject::~NLTmxMapObject()
+{
+    for (NLTmxMapObjectProperty* property : properties)
+        delete property;
+}

@@ -1,0 +1,7 @@
+#include "nltmxmapobjectgroup.h"
+
+NLTmxMapObjectGroup::~NLTmxMapObjectGroup()
+{
+    for (NLTmxMapObject* object : objects)
+        delete object;
+}
