@@ -15,12 +15,8 @@ int readDigits(const unsigned char*& p, bool negative)
     // One past INT_MAX: the magnitude of INT_MIN. Nothing above it is ever needed.
     const long long limit = static_cast<long long>(INT_MAX) + 1;
     long long magnitude = 0;
-    while (*p >= '0' && *p <= '9')
-    {
-        if (magnitude < limit)
-            magnitude = std::min(magnitude * 10 + (*p - '0'), limit);
-        ++p;
-    }
+    for (unsigned digit = *p - '0'; digit < 10; digit = *++p - '0')
+        magnitude = std::min(magnitude * 10 + digit, limit);
     if (negative)
         return static_cast<int>(-magnitude);
     return static_cast<int>(std::min(magnitude, static_cast<long long>(INT_MAX)));
