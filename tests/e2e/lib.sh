@@ -61,13 +61,13 @@ e2e_mean() {
     convert "$E2E_WORK/$1.png" -crop "$2x$3+$4+$5" +repage -format '%[fx:int(255*mean)]' info:
 }
 
-# e2e_key <key> [hold seconds]: a real key press and release.
+# e2e_key <key> [hold seconds]: a real key press and release. The key is held for a
+# while (0.25 s by default): the game samples keys once a frame, and a press and release
+# that both land within one slow frame are never seen.
 e2e_key() {
-    if [ -n "${2:-}" ]; then
-        xdotool keydown --window "$E2E_WINDOW" "$1"; sleep "$2"; xdotool keyup --window "$E2E_WINDOW" "$1"
-    else
-        xdotool key --window "$E2E_WINDOW" "$1"
-    fi
+    xdotool keydown --window "$E2E_WINDOW" "$1"
+    sleep "${2:-0.25}"
+    xdotool keyup --window "$E2E_WINDOW" "$1"
 }
 
 # e2e_end: a close request must end the game with status 0.
