@@ -1,0 +1,1 @@
+#include "transformanimation.h"
