@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -29,10 +30,11 @@ TileLayer makeLayer(const sf::Texture& tileset)
     layer.tile_size = sf::Vector2<int>(tile, tile);
     for (int index = 0; index < map_width * map_height; ++index)
     {
-        if (index % 7 == 3)
-            continue;
         const int column = index % map_width;
         const int row = index / map_width;
+        // Gaps, and room right of the stretched sprite so that its stretch shows.
+        if (index % 7 == 3 || (row == 9 && column >= 3 && column <= 7))
+            continue;
         auto sprite = std::make_shared<sf::Sprite>(tileset);
         sf::Vector2f position(static_cast<float>(column * tile), static_cast<float>(row * tile));
         if (index % 11 == 5)
@@ -128,6 +130,35 @@ TEST_F(TileLayerTest, CulledListLooksLikeEveryTileAtAnyView)
         EXPECT_TRUE(
             sameImage(render(m_target, view, listed), render(m_target, view, m_layer.tiles)));
     }
+}
+
+// Without drawing: over a sweep of fractional view positions, every tile whose sprite
+// overlaps the view is listed.
+TEST_F(TileLayerTest, EveryTileReachingTheViewIsListed)
+{
+    sf::RenderWindow window;
+    TileLayerRenderComponent component(m_owner, window, m_layer);
+    const sf::Vector2f sizes[] = {{100.f, 75.f}, {33.3f, 17.7f}};
+    for (const sf::Vector2f& size : sizes)
+        for (float y = -60.f; y < 350.f; y += 6.13f)
+            for (float x = -70.f; x < 460.f; x += 7.37f)
+            {
+                const sf::View view(sf::Vector2f(x, y), size);
+                window.setView(view);
+                component.update(0.016f);
+                const std::vector<Tile>& listed = component.getVisibleTiles();
+                const sf::FloatRect seen(x - size.x / 2, y - size.y / 2, size.x, size.y);
+                for (const Tile& t : m_layer.tiles)
+                {
+                    if (!t.sprite->getGlobalBounds().intersects(seen))
+                        continue;
+                    const bool found =
+                        std::any_of(listed.begin(), listed.end(),
+                                    [&t](const Tile& l) { return l.index == t.index; });
+                    ASSERT_TRUE(found)
+                        << "tile " << t.index << " missing at (" << x << ", " << y << ")";
+                }
+            }
 }
 
 TEST_F(TileLayerTest, ListFollowsTheViewNotTheMap)
