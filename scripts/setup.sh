@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config libsfml-dev libbox2d-dev librapidxml-dev
-          fonts-dejavu-core)
+          fonts-dejavu-core libfreetype-dev)
 if [ "${1:-}" = "--tests" ]; then
     packages+=(libgtest-dev xvfb xauth xdotool imagemagick libx11-dev libgl1-mesa-dri
                clang libclang-rt-14-dev)
