@@ -36,6 +36,9 @@ TEST(BadMapTest, EachFaultGivesOneLineAndNoMap)
         {"layer_no_width.tmx", "<layer> 2 \"Top\" has no attribute \"width\""},
         {"layer_no_height.tmx", "<layer> 1 \"Ground\" has no attribute \"height\""},
         {"layer_no_data.tmx", "<layer> 2 \"Top\" has no <data> element"},
+        {"layer_name_control_chars.tmx",
+         "<layer> 1 \"two?lines?and a name far longer than any message would want to s...\" has "
+         "no attribute \"width\""},
         {"group_no_name.tmx", "<objectgroup> 1 has no attribute \"name\""},
         {"object_no_x.tmx", "<object> 2 of <objectgroup> 1 \"Units\" has no attribute \"x\""},
         {"object_no_y.tmx", "<object> 1 of <objectgroup> 1 \"Units\" has no attribute \"y\""},

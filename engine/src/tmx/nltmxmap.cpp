@@ -61,6 +61,22 @@ struct Where
     std::string name;    // its "name", once read
 };
 
+// A name as it may stand in a one-line message: control characters become '?' and a long
+// name is cut short.
+std::string printable(const std::string& name)
+{
+    const std::size_t longest = 64;
+    std::string text = name.substr(0, longest);
+    for (char& c : text)
+    {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    }
+    if (name.size() > longest)
+        text += "...";
+    return text;
+}
+
 std::string describe(const Where& where)
 {
     std::ostringstream text;
@@ -68,7 +84,7 @@ std::string describe(const Where& where)
     if (where.index > 0)
         text << ' ' << where.index;
     if (!where.name.empty())
-        text << " \"" << where.name << '"';
+        text << " \"" << printable(where.name) << '"';
     if (where.parent)
         text << " of " << describe(*where.parent);
     return text.str();
