@@ -2,11 +2,14 @@
 #include "gameobjectcreateevent.h"
 #include "gameobjectdeleteevent.h"
 #include "ievent.h"
+#include "irendercomponent.h"
 #include "renderablecreateevent.h"
 #include "rigidbodycreateevent.h"
 #include "rigidbodyremoveevent.h"
 
 #include <gtest/gtest.h>
+
+#include <SFML/Graphics/RenderWindow.hpp>
 
 #include <type_traits>
 
@@ -67,4 +70,24 @@ TEST(Events, ReferencePayloadIsTheObjectItself)
     EXPECT_EQ(&probe.getData(), &value);
     probe.getData() = 2;
     EXPECT_EQ(value, 2);
+}
+
+TEST(Events, RenderableCreateEventCarriesTheComponentAndItsLayer)
+{
+    struct Quiet : IRenderComponent
+    {
+        using IRenderComponent::IRenderComponent;
+        bool init() override { return true; }
+        void update(float) override {}
+        void draw() override {}
+    };
+    sf::RenderWindow window; // never opened
+    auto object = std::make_shared<GameObject>("Sprite");
+    Quiet component(object, window);
+
+    std::shared_ptr<IEvent> event = std::make_shared<RenderableCreateEvent>("Actors", component);
+    auto renderable = std::static_pointer_cast<RenderableCreateEvent>(event);
+    EXPECT_EQ(event->getEventType(), RenderableCreateEvent::eventType);
+    EXPECT_EQ(&renderable->getData(), &component);
+    EXPECT_EQ(renderable->getLayerName(), "Actors");
 }
