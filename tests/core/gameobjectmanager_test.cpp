@@ -222,3 +222,22 @@ TEST_F(GameObjectManagerTest, DuplicateAndMissingIdsAreReported)
               std::string::npos);
     EXPECT_TRUE(m_capture.assertions().empty());
 }
+
+namespace
+{
+
+// At program end a state is destroyed without being left: its manager goes while
+// still registered. Later announcements must not reach it (AddressSanitizer watches).
+TEST(GameObjectManagerLifetime, DestroyedWithoutShutdownStopsListening)
+{
+    auto object = std::make_shared<GameObject>("Survivor");
+    {
+        GameObjectManager manager;
+        manager.init();
+        manager.addGameObject(std::make_shared<GameObject>("Held"));
+    }
+    EventBus::getInstance().fireEvent(std::make_shared<GameObjectCreateEvent>(object));
+    EXPECT_EQ(object.use_count(), 1);
+}
+
+} // namespace

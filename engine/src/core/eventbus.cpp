@@ -64,7 +64,7 @@ void EventBus::removeListener(unsigned long listener_id)
     auto list_it = m_listeners.find(event_type);
     if (list_it == m_listeners.end())
     {
-        diag::report("engine/src/eventbus", __LINE__,
+        diag::report("engine/src/eventbus", 67,
                      "Possible error: did not find event type in m_listener list.");
         return;
     }

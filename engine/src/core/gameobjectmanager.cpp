@@ -8,6 +8,21 @@
 
 #include <vector>
 
+namespace
+{
+const char* const source = "engine/src/gameobjectmanager";
+const int duplicate_id_line = 29;
+const int missing_id_line = 41;
+} // namespace
+
+GameObjectManager::~GameObjectManager()
+{
+    // A state may be destroyed without being left (at program end): the bus must not
+    // keep calling into a manager that is gone.
+    for (unsigned long id : m_listener_ids)
+        EventBus::getInstance().removeListener(id);
+}
+
 void GameObjectManager::init()
 {
     const unsigned long id = EventBus::getInstance().addListener(
@@ -26,7 +41,7 @@ void GameObjectManager::addGameObject(const std::shared_ptr<GameObject>& game_ob
     if (m_game_objects.find(id) != m_game_objects.end())
     {
         const std::string message = "Game object with this m_id already exists " + id;
-        diag::fail("engine/src/gameobjectmanager", __LINE__, message.c_str(),
+        diag::fail(source, duplicate_id_line, message.c_str(),
                    "m_game_objects.find(game_object->get_id()) == m_game_objects.end()");
     }
     m_game_objects[id] = game_object;
@@ -38,7 +53,7 @@ std::shared_ptr<GameObject> GameObjectManager::getGameObject(const std::string& 
     if (it == m_game_objects.end())
     {
         const std::string message = "Could not find gameobject with m_id " + id;
-        diag::report("engine/src/gameobjectmanager", __LINE__, message.c_str());
+        diag::report(source, missing_id_line, message.c_str());
         return nullptr;
     }
     return it->second;

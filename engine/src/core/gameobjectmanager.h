@@ -14,6 +14,12 @@ class GameObject;
 class GameObjectManager
 {
 public:
+    GameObjectManager() = default;
+    ~GameObjectManager();
+    // Its bus registration captures this object's address.
+    GameObjectManager(const GameObjectManager&) = delete;
+    GameObjectManager& operator=(const GameObjectManager&) = delete;
+
     // Starts listening for created objects. Call once per entry into the state.
     void init();
 
