@@ -126,12 +126,12 @@ float distanceToPath(Vec p, const std::array<Vec, 12>& path)
 // pass cut out towards each spawn point.
 float rimRadius(float angle)
 {
-    float r = 2420.f +
-              220.f * fieldNoise(31, std::cos(angle) * 1000.f, std::sin(angle) * 1000.f, 900.f, 3);
+    float r = 2500.f +
+              200.f * fieldNoise(31, std::cos(angle) * 1000.f, std::sin(angle) * 1000.f, 900.f, 3);
     for (const Vec& s : kSpawns)
     {
         const float d = angleBetween(angle, std::atan2(s.y - kCentre.y, s.x - kCentre.x));
-        r += 520.f * std::exp(-(d / 0.12f) * (d / 0.12f));
+        r += 360.f * std::exp(-(d / 0.09f) * (d / 0.09f));
     }
     return r;
 }

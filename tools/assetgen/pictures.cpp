@@ -187,7 +187,8 @@ Canvas makeArcher()
         });
     art.fill(
         28, 80, 72, 97,
-        [&](float x, float y) { return intersect(sdPolygon(x, y, cloak) - 0.5f, 87.f - y); }, gold);
+        [&](float x, float y) { return intersect(sdPolygon(x, y, cloak) - 0.5f, 89.5f - y); },
+        gold);
     art.fill(
         28, 64, 72, 72,
         [&](float x, float y)
@@ -537,9 +538,9 @@ void drawLandscape(Canvas& canvas)
             [=](float px, float py) { return sdCircle(px, py, x, y, r); },
             Rgba{1.f, 0.97f, 0.9f, a});
     }
-    glow(canvas, 1540, 190, 220, 220, rgb(255, 240, 210), 0.25f);
+    glow(canvas, 1770, 150, 200, 200, rgb(255, 240, 210), 0.25f);
     canvas.fill(
-        1460, 110, 1620, 270, [](float x, float y) { return sdCircle(x, y, 1540, 190, 66); },
+        1700, 80, 1840, 220, [](float x, float y) { return sdCircle(x, y, 1770, 150, 58); },
         [](float x, float y)
         {
             const float n = fieldNoise(5, x, y, 40.f, 3);
@@ -570,10 +571,15 @@ void drawLandscape(Canvas& canvas)
             }
         }
         // Mist at the foot of each range.
-        for (int y = static_cast<int>(range.base);
-             y < std::min(h, static_cast<int>(range.base + 120)); ++y)
+        for (int y = static_cast<int>(range.base - 80.f);
+             y < std::min(h, static_cast<int>(range.base + 140.f)); ++y)
+        {
+            const float fy = static_cast<float>(y);
+            const float haze = smoothstep(range.base - 80.f, range.base + 10.f, fy) *
+                               (1.f - smoothstep(range.base + 10.f, range.base + 140.f, fy));
             for (int x = 0; x < w; ++x)
-                canvas.blend(x, y, rgb(150, 110, 140), 0.18f * (1.f - (y - range.base) / 120.f));
+                canvas.blend(x, y, rgb(150, 110, 140), 0.16f * haze);
+        }
     }
     // The hold: towers and a wall on the near ridge, one window lit.
     const Rgba stone = rgb(14, 12, 24);
@@ -595,12 +601,12 @@ void drawLandscape(Canvas& canvas)
             stone);
     };
     canvas.fill(
-        1230, 820, 1720, 1000, [](float x, float y) { return sdBox(x, y, 1250, 850, 1700, 1000); },
+        1230, 820, 1720, 1080, [](float x, float y) { return sdBox(x, y, 1250, 850, 1700, 1090); },
         stone);
-    tower(1270, 760, 34, 1000);
-    tower(1420, 690, 46, 1000);
-    tower(1560, 740, 30, 1000);
-    tower(1680, 790, 28, 1000);
+    tower(1270, 760, 34, 1090);
+    tower(1420, 690, 46, 1090);
+    tower(1560, 740, 30, 1090);
+    tower(1680, 790, 28, 1090);
     canvas.fill(
         1400, 680, 1440, 700,
         [](float x, float y) {
@@ -678,13 +684,13 @@ void drawPanel(Canvas& canvas, const Lettering& lettering, const std::string& he
         [=](float x, float y)
         { return std::fabs(sdBox(x, y, 116, top + 6, 1824, bottom - 6, 20.f)) - 1.2f; },
         rgb(200, 160, 80, 0.8f));
-    drawText(canvas, lettering.bold, heading, 38, 160, top + 48, rgb(240, 204, 120));
+    drawText(canvas, lettering.bold, heading, 36, 160, top + 44, rgb(240, 204, 120));
     for (std::size_t i = 0; i < rows.size(); ++i)
     {
         const int column = static_cast<int>(i) / perColumn;
         const int row = static_cast<int>(i) % perColumn;
         const float left = 160.f + column * 860.f;
-        const float cy = top + 118.f + row * 66.f;
+        const float cy = top + 110.f + row * 60.f;
         drawKeyCap(canvas, lettering.bold, rows[i].keys, left, cy);
         drawText(canvas, lettering.body, rows[i].action, 28, left + 250, cy, rgb(228, 226, 220));
     }
@@ -704,7 +710,7 @@ Canvas makeController(const Lettering& lettering)
                        scaled(rgb(40, 42, 52), (1.f + 0.12f * n) * (1.1f - 0.45f * vignette)));
         }
     const float cx = 970.f;
-    drawHeading(canvas, lettering.title, "Controls", 84, cx, 84, rgb(255, 232, 160),
+    drawHeading(canvas, lettering.title, "Controls", 80, cx, 66, rgb(255, 232, 160),
                 rgb(210, 140, 60), rgb(20, 12, 8), 3, Rgba{0.f, 0.f, 0.f, 0.6f}, 4);
     const std::vector<ControlRow> keyboard = {
         {"W A S D", "move"},
@@ -724,11 +730,15 @@ Canvas makeController(const Lettering& lettering)
         {"Button 7 / 0", "continue / select"},
         {"Button 7", "leave the arena for the title"},
     };
-    drawPanel(canvas, lettering, "Keyboard and mouse", keyboard, 140, 456, 4);
-    drawPanel(canvas, lettering, "Gamepad (joystick 0)", gamepad, 626, 1000, 3);
+    drawPanel(canvas, lettering, "Keyboard and mouse", keyboard, 128, 468, 4);
+    drawPanel(canvas, lettering, "Gamepad (joystick 0)", gamepad, 614, 890, 3);
+    drawText(canvas, lettering.body,
+             "Hold the middle of the arena: necromancers come in waves through the four mountain "
+             "passes.",
+             28, cx, 952, rgb(226, 220, 206), true);
     drawText(canvas, lettering.body,
              "No key quits: close the window to end the game. Space returns to the arena.", 24, cx,
-             1046, rgb(200, 196, 186), true);
+             1010, rgb(200, 196, 186), true);
     cutTextWindow(canvas, cx, 540, 360, 40);
     return canvas;
 }

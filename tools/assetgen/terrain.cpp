@@ -45,7 +45,7 @@ Canvas paintGroundTile(const Corners& ground, const Corners& lush, const TileSea
     const TileNoise fine(seams, 111, 8, 2);
     const TileNoise blades(seams, 112, 2, 2, 4.f);
     const TileNoise lushness(seams, 113, 32, 2);
-    const TileNoise pebbles(seams, 114, 4, 1);
+    const TileNoise pebbles(seams, 114, 8, 1);
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x)
         {
@@ -83,10 +83,10 @@ Canvas paintGroundTile(const Corners& ground, const Corners& lush, const TileSea
             Rgba earth =
                 multiply(mix(rgb(104, 78, 54), rgb(132, 100, 68), v), 1.f + 0.1f * f + 0.16f * u);
             const float pe = pebbles.at(fx, fy);
-            earth = mix(earth, rgb(150, 134, 110), smoothstep(0.34f, 0.44f, pe) * 0.8f);
+            earth = mix(earth, rgb(150, 134, 110), smoothstep(0.5f, 0.6f, pe) * 0.7f);
             Rgba sand = multiply(mix(rgb(170, 146, 104), rgb(192, 168, 122), v),
                                  1.f + 0.07f * f + 0.09f * u);
-            sand = mix(sand, rgb(128, 112, 88), smoothstep(-0.36f, -0.46f, pe) * 0.7f);
+            sand = mix(sand, rgb(128, 112, 88), smoothstep(-0.5f, -0.6f, pe) * 0.6f);
 
             const Rgba kinds[kGroundKinds] = {grass, earth, sand};
             Rgba out{0.f, 0.f, 0.f, 1.f};
@@ -109,7 +109,7 @@ Canvas paintRockTile(const Corners& rock, const TileSeams& seams, std::vector<st
     Canvas tile(kSize, kSize);
     solid.assign(kSize * kSize, 0);
     const TileNoise shape(seams, 201, 32, 3);
-    const TileNoise relief(seams, 202, 32, 3);
+    const TileNoise relief(seams, 202, 32, 2);
     const TileNoise grit(seams, 206, 4, 2);
     const TileNoise cracks(seams, 203, 8, 3);
     const TileNoise streaks(seams, 204, 2, 2, 16.f);
@@ -130,8 +130,8 @@ Canvas paintRockTile(const Corners& rock, const TileSeams& seams, std::vector<st
         float level = 0.f;
         for (int c = 0; c < 4; ++c)
             level += w[static_cast<std::size_t>(c)] * rock[static_cast<std::size_t>(c)];
-        return 40.f * level + 22.f * (1.f - 2.f * std::fabs(relief.at(x, y))) +
-               2.f * cracks.at(x, y) + 1.2f * grit.at(x, y);
+        return 30.f * level + 9.f * (1.f - 2.f * std::fabs(relief.at(x, y))) +
+               0.8f * cracks.at(x, y) + 0.5f * grit.at(x, y);
     };
     // Light from the upper left.
     const float lx = -0.5f, ly = -0.62f, lz = 0.6f;
@@ -160,7 +160,7 @@ Canvas paintRockTile(const Corners& rock, const TileSeams& seams, std::vector<st
             const float sx = surface(fx + 0.5f, fy) - surface(fx - 0.5f, fy);
             const float sy = surface(fx, fy + 0.5f) - surface(fx, fy - 0.5f);
             const float nl = std::sqrt(sx * sx + sy * sy + 1.f);
-            const float light = (-sx * lx - sy * ly + lz) / nl / lz;
+            const float light = std::max(0.2f, std::min(1.5f, (-sx * lx - sy * ly + lz) / nl / lz));
             const float r = relief.at(fx, fy);
             float level = 0.f;
             {
@@ -169,14 +169,14 @@ Canvas paintRockTile(const Corners& rock, const TileSeams& seams, std::vector<st
                     level += w[static_cast<std::size_t>(k)] * rock[static_cast<std::size_t>(k)];
             }
             // Brown, weathered rock low down; paler, bare stone higher up.
-            Rgba c = mix(mix(rgb(112, 98, 84), rgb(150, 136, 116), clamp01(0.5f + r * 1.6f)),
-                         mix(rgb(128, 126, 122), rgb(176, 172, 164), clamp01(0.5f + r * 1.6f)),
+            Rgba c = mix(mix(rgb(112, 98, 84), rgb(150, 136, 116), clamp01(0.5f + r * 1.2f)),
+                         mix(rgb(128, 126, 122), rgb(176, 172, 164), clamp01(0.5f + r * 1.2f)),
                          smoothstep(1.2f, 2.8f, level));
-            c = multiply(c, (0.55f + 0.45f * light) *
+            c = multiply(c, (0.5f + 0.5f * light) *
                                 (1.f + 0.05f * (speck(seams.inside, x, y) - 0.5f)));
             const float crack = std::fabs(cracks.at(fx, fy));
             c = multiply(c, 1.f - 0.3f * (1.f - smoothstep(0.f, 0.03f, crack)));
-            c = mix(c, rgb(86, 104, 60), 0.45f * smoothstep(0.25f, 0.4f, moss.at(fx, fy)));
+            c = mix(c, rgb(86, 104, 60), 0.35f * smoothstep(0.3f, 0.45f, moss.at(fx, fy)));
 
             // Cliff face where the rock drops away to the south.
             const float faceDepth = 26.f * clamp01(ny * 1.3f);
