@@ -1,6 +1,7 @@
 // The generated asset folder: the arena map as the game's reader sees it, and every picture
 // at the size the game draws it.
 
+#include "diagnosticcapture.h"
 #include "nltmxmap.h"
 
 #include <SFML/Graphics/Image.hpp>
@@ -80,8 +81,11 @@ class Arena : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The reader takes the arena without a single complaint.
+        DiagnosticCapture capture;
         m_map.reset(loadMap(kAssets + "arena.tmx"));
         ASSERT_NE(m_map, nullptr) << "run the build first: it generates engine/assets";
+        EXPECT_EQ(capture.errors(), "");
         for (const NLTmxMapObjectGroup* group : m_map->groups)
             for (const NLTmxMapObject* object : group->objects)
                 if (object->type == "Collider")

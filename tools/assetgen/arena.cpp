@@ -579,9 +579,9 @@ void writePreviews(const std::string& path, const Tilesets& sets, const Layers& 
     // Screen-sized views at full size around the start and the northern spawn point, with
     // characters standing there, as the game would show them.
     const Canvas archer = makeArcher(), necromancer = makeNecromancer(), shadow = makeShadow();
-    const Vec views[2] = {kStart, kSpawns[0]};
-    const char* names[2] = {"-start.png", "-north.png"};
-    for (int v = 0; v < 2; ++v)
+    const Vec views[3] = {kStart, kSpawns[0], Vec{2380.f, 2300.f}};
+    const char* names[3] = {"-start.png", "-north.png", "-ruin.png"};
+    for (int v = 0; v < 3; ++v)
     {
         const int left = static_cast<int>(views[v].x) - 960,
                   top = static_cast<int>(views[v].y) - 540;
