@@ -25,6 +25,8 @@ public:
     // No clamp and no team test: the caller chooses its targets.
     void takeDamage(float amount);
     int getTeam();
+    // The current health; below 0 once used up.
+    float getHealth();
     // A copy of the bonus stats.
     CharacterStats getStats();
     // Replaces the whole bonus.

@@ -1,0 +1,326 @@
+#include "gameobjectfactory.h"
+
+#include "abilityinstancecomponent.h"
+#include "characterstatscomponent.h"
+#include "collidercomponent.h"
+#include "diagnostics.h"
+#include "eventbus.h"
+#include "gameobject.h"
+#include "gameobjectcreateevent.h"
+#include "itemcomponent.h"
+#include "physicsmanager.h"
+#include "projectilemovecomponent.h"
+#include "renderablecreateevent.h"
+#include "rigidbodycomponent.h"
+#include "spritemanager.h"
+#include "spriterendercomponent.h"
+#include "vectoralgebra2d.h"
+
+#include <box2d/box2d.h>
+
+namespace
+{
+
+// Constant-initialised: no construction or destruction work at program start or
+// end.
+GameObjectFactory g_factory;
+
+// Program-wide and never reset, so a new match continues the numbering.
+int g_object_count = 0;
+
+// Every id is the archetype name followed by the running number.
+std::string nextId(const std::string& name)
+{
+    std::string id = name + std::to_string(g_object_count);
+    ++g_object_count;
+    return id;
+}
+
+void announce(const std::string& layer, IRenderComponent& component)
+{
+    EventBus::getInstance().fireEvent(std::make_shared<RenderableCreateEvent>(layer, component));
+}
+
+// The body angle, in radians, that points an object's x axis along direction.
+// The factor is 3.141592 rather than the float nearest to pi.
+void turnBody(RigidBodyComponent& rigid_comp, sf::Vector2f direction)
+{
+    b2Body* body = rigid_comp.getBody();
+    if (!body)
+        return;
+    const b2Transform current = body->GetTransform();
+    body->SetTransform(current.p, VectorAlgebra2D::angle(direction) * 3.141592f / 180.f);
+}
+
+} // namespace
+
+GameObjectFactory* GameObjectFactory::getInstance()
+{
+    return &g_factory;
+}
+
+void GameObjectFactory::setSpriteManager(SpriteManager* sprite_manager)
+{
+    m_sprite_manager = sprite_manager;
+}
+
+bool GameObjectFactory::checkSpriteManager()
+{
+    if (m_sprite_manager)
+        return true;
+    diag::fail("engine/src/gameobjectfactory", 60, "No sprite manager set for the factory",
+               "m_sprite_manager != nullptr");
+    return false;
+}
+
+std::shared_ptr<GameObject> GameObjectFactory::createGameObject(sf::Vector2f position,
+                                                                std::string name)
+{
+    auto object = std::make_shared<GameObject>(nextId(name));
+    EventBus::getInstance().fireEvent(std::make_shared<GameObjectCreateEvent>(object));
+    object->move(position);
+    return object;
+}
+
+std::shared_ptr<SpriteRenderComponent>
+GameObjectFactory::createSpriteComponent(std::string path, std::shared_ptr<GameObject> object,
+                                         sf::IntRect texture_rect)
+{
+    if (!checkSpriteManager())
+        return nullptr;
+    auto sprite =
+        std::make_shared<SpriteRenderComponent>(object, *m_sprite_manager->getWindow(), path);
+    sprite->getSprite().setTextureRect(texture_rect);
+    return sprite;
+}
+
+std::shared_ptr<ColliderComponent>
+GameObjectFactory::createBoxCollider(sf::IntRect box, std::shared_ptr<GameObject> object,
+                                     std::shared_ptr<RigidBodyComponent> body, bool sensor)
+{
+    const float scale = PhysicsManager::METERS_PER_PIXEL;
+    const float hx = box.width * scale * 0.5f;
+    const float hy = box.height * scale * 0.5f;
+    const float l = box.left * scale;
+    const float t = box.top * scale;
+
+    b2PolygonShape shape;
+    shape.SetAsBox(hx, hy, b2Vec2(l + hx, t + hy), 0.f);
+
+    b2FixtureDef FixtureDef;
+    FixtureDef.shape = &shape;
+    FixtureDef.density = 1.f;
+    FixtureDef.friction = 0.95f;
+    FixtureDef.isSensor = sensor;
+
+    auto colliderComp = std::make_shared<ColliderComponent>(object, body, FixtureDef);
+    return colliderComp;
+}
+
+void GameObjectFactory::createTexture(sf::Vector2f position, std::string path,
+                                      sf::IntRect textureRect)
+{
+    if (!checkSpriteManager())
+        return;
+    std::shared_ptr<GameObject> game_object = createGameObject(position, "Texture");
+
+    std::shared_ptr<SpriteRenderComponent> renderComp =
+        createSpriteComponent(path, game_object, textureRect);
+    renderComp->getSprite().setPosition(-0.5f * textureRect.width, -0.5f * textureRect.height);
+
+    game_object->addComponent(renderComp);
+    announce("Occlusion_top", *renderComp);
+
+    game_object->init();
+}
+
+void GameObjectFactory::createTrigger(sf::Vector2f position, sf::IntRect box)
+{
+    createStaticBox(position, box, true);
+}
+
+void GameObjectFactory::createCollider(sf::Vector2f position, sf::IntRect box)
+{
+    createStaticBox(position, box, false);
+}
+
+void GameObjectFactory::createStaticBox(sf::Vector2f position, sf::IntRect box, bool sensor)
+{
+    std::shared_ptr<GameObject> game_object =
+        createGameObject(position, sensor ? "Trigger" : "Collider");
+
+    auto rigid_comp = std::make_shared<RigidBodyComponent>(game_object, b2_staticBody, true);
+
+    // Only the size counts: the box spans from the object's position to the right
+    // and down.
+    const float hx = (box.width / 2.f) * PhysicsManager::METERS_PER_PIXEL;
+    const float hy = (box.height / 2.f) * PhysicsManager::METERS_PER_PIXEL;
+    b2PolygonShape shape;
+    shape.SetAsBox(hx, hy, b2Vec2(hx, hy), 0.f);
+
+    b2FixtureDef FixtureDef;
+    FixtureDef.shape = &shape;
+    if (sensor)
+    {
+        FixtureDef.isSensor = true;
+    }
+    else
+    {
+        FixtureDef.density = 1.f;
+        FixtureDef.friction = 0.95f;
+    }
+
+    auto colliderComp = std::make_shared<ColliderComponent>(game_object, rigid_comp, FixtureDef);
+
+    game_object->addComponent(rigid_comp);
+    game_object->addComponent(colliderComp);
+    game_object->init();
+}
+
+void GameObjectFactory::createItem(sf::Vector2f position, std::string texturePath, sf::IntRect rect,
+                                   CharacterStats stats)
+{
+    if (!checkSpriteManager())
+        return;
+    std::shared_ptr<GameObject> game_object = createGameObject(position, "Item");
+
+    std::shared_ptr<SpriteRenderComponent> renderComp =
+        createSpriteComponent(texturePath, game_object, rect);
+    renderComp->getSprite().setPosition(-rect.width / 2.f, static_cast<float>(-rect.height));
+    game_object->addComponent(renderComp);
+    announce("Environment", *renderComp);
+
+    auto rigid_comp = std::make_shared<RigidBodyComponent>(game_object, b2_dynamicBody, true);
+
+    const sf::IntRect collider(static_cast<int>(-rect.width * 0.5f), -rect.height, rect.width,
+                               rect.height);
+    std::shared_ptr<ColliderComponent> colliderComp =
+        createBoxCollider(collider, game_object, rigid_comp, true);
+
+    // Runs inside the physics step: it only hands over the numbers and marks the
+    // pick-up.
+    colliderComp->addCollisionEnterListener(
+        [](ColliderComponent& a, ColliderComponent& b)
+        {
+            const std::shared_ptr<GameObject> item_object = a.getGameObject();
+            const std::shared_ptr<GameObject> other_object = b.getGameObject();
+            if (!item_object || !other_object)
+                return;
+            const std::shared_ptr<Itemcomponent> item = item_object->getComponent<Itemcomponent>();
+            if (!item)
+                return;
+            const std::shared_ptr<CharacterStatsComponent> actor =
+                other_object->getComponent<CharacterStatsComponent>();
+            if (!actor || !item->isReady())
+                return;
+            actor->setStats(item->getStats());
+            // No longer ready, so a second contact in the same step takes nothing.
+            item->setTimer(-10000.f);
+            item_object->markForDelete();
+        });
+
+    auto itemComp = std::make_shared<Itemcomponent>(game_object, stats);
+    game_object->addComponent(itemComp);
+    game_object->addComponent(colliderComp);
+    game_object->addComponent(rigid_comp);
+
+    game_object->init();
+}
+
+std::shared_ptr<GameObject> GameObjectFactory::createProjectile(sf::Vector2f position,
+                                                                std::string texturePath,
+                                                                sf::IntRect textureRect,
+                                                                std::string input,
+                                                                sf::Vector2f velocity)
+{
+    if (!checkSpriteManager())
+        return nullptr;
+    std::shared_ptr<GameObject> game_object = createGameObject(position, "Projectile");
+
+    // The picture turns about its point (0.7 w, 0.5 h).
+    std::shared_ptr<SpriteRenderComponent> renderComp =
+        createSpriteComponent(texturePath, game_object, textureRect);
+    renderComp->getSprite().setPosition(-0.7f * textureRect.width, -0.5f * textureRect.height);
+
+    auto rigid_comp = std::make_shared<RigidBodyComponent>(game_object, b2_dynamicBody, false);
+
+    const int side = static_cast<int>(0.6f * textureRect.height);
+    std::shared_ptr<ColliderComponent> colliderComp = createBoxCollider(
+        sf::IntRect(-side / 2, -side / 2, side, side), game_object, rigid_comp, true);
+
+    game_object->addComponent(colliderComp);
+    game_object->addComponent(rigid_comp);
+    game_object->addComponent(renderComp);
+    announce("Actors", *renderComp);
+
+    if (input == "BasicMove")
+    {
+        auto move_comp =
+            std::make_shared<ProjectileMoveComponent>(game_object, *rigid_comp, velocity);
+        ProjectileMoveComponent::addToRegistry(move_comp);
+        game_object->addComponent(move_comp);
+    }
+
+    turnBody(*rigid_comp, velocity);
+
+    game_object->init();
+    return game_object;
+}
+
+void GameObjectFactory::createAbility(sf::Vector2f position, CharacterStats stats)
+{
+    if (!checkSpriteManager())
+        return;
+    std::shared_ptr<GameObject> game_object = createGameObject(position, "Ability");
+
+    // Kinematic rather than static: Box2D only updates contacts that have an awake,
+    // non-static body, so a static box would never notice a character that stood still
+    // long enough to fall asleep. A kinematic body is awake when made and, without
+    // velocity, stays where it is put like a static one.
+    auto rigid_comp = std::make_shared<RigidBodyComponent>(game_object, b2_kinematicBody, false);
+
+    // Reaches projectile_speed pixels along the object's x axis, spread pixels
+    // wide.
+    const sf::IntRect collider(0, static_cast<int>(-0.5f * stats.spread),
+                               static_cast<int>(stats.projectile_speed),
+                               static_cast<int>(stats.spread));
+    std::shared_ptr<ColliderComponent> colliderComp =
+        createBoxCollider(collider, game_object, rigid_comp, true);
+    game_object->addComponent(colliderComp);
+    game_object->addComponent(rigid_comp);
+
+    const std::string file = stats.team == 0.f ? "cyan" : "orange";
+
+    // One pixel of the picture, stretched over the collider's rectangle.
+    const sf::Transform stretch = sf::Transform().scale(stats.projectile_speed, stats.spread);
+
+    std::shared_ptr<SpriteRenderComponent> warmupCollComp =
+        createSpriteComponent("../assets/" + file + ".png", game_object, sf::IntRect(0, 0, 1, 1));
+    warmupCollComp->getSprite().setPosition(0.f, -0.5f);
+    warmupCollComp->setLocalTransform(stretch);
+    game_object->addComponent(warmupCollComp);
+    announce("Background", *warmupCollComp);
+
+    std::shared_ptr<SpriteRenderComponent> afterEffectCollComp =
+        createSpriteComponent("../assets/lightgreen.png", game_object, sf::IntRect(0, 0, 1, 1));
+    afterEffectCollComp->getSprite().setPosition(0.f, -0.5f);
+    afterEffectCollComp->setLocalTransform(stretch);
+    game_object->addComponent(afterEffectCollComp);
+    announce("Background", *afterEffectCollComp);
+    afterEffectCollComp->setVisible(false);
+
+    auto abilityComp = std::make_shared<AbilityInstanceComponent>(
+        game_object, stats, warmupCollComp.get(), afterEffectCollComp.get());
+    game_object->addComponent(abilityComp);
+
+    turnBody(*rigid_comp, stats.velocity);
+
+    game_object->init();
+}
+
+std::shared_ptr<GameObject> GameObjectFactory::createCharacter(sf::Vector2f, std::string,
+                                                               sf::IntRect, std::string)
+{
+    // The character archetype comes with the player controls.
+    return nullptr;
+}
