@@ -145,3 +145,25 @@ TEST(AbilityComponent, ABonusChangesTheNextCast)
     world.run(1.f);
     EXPECT_EQ(casts.count(), 2u);
 }
+
+// 100 x 10 when ready; the bar shows the timer as it stood before the update's count-down,
+// so it is 0 wide in the update after a cast and grows back as the cooldown runs out.
+TEST(AbilityComponent, CooldownBar)
+{
+    GameplayWorld world(true);
+    TestCharacter caster = world.makeCharacter(sf::Vector2f(200.f, 100.f), 0);
+    SpriteRenderComponent& bar = *caster.cooldown_bar;
+    const int row = 125; // 20 to 30 pixels below the feet
+
+    caster.ability->update(0.f);
+    EXPECT_EQ(world.litPixelsInRow(bar, row), 100);
+    caster.ability->use(sf::Vector2f(1.f, 0.f));
+    caster.ability->update(0.375f); // Casts; the bar was drawn from before
+    EXPECT_EQ(world.litPixelsInRow(bar, row), 100);
+    caster.ability->update(0.375f);
+    EXPECT_EQ(world.litPixelsInRow(bar, row), 0);
+    caster.ability->update(0.375f);
+    EXPECT_EQ(world.litPixelsInRow(bar, row), 25);
+    caster.ability->update(0.375f);
+    EXPECT_EQ(world.litPixelsInRow(bar, row), 50);
+}

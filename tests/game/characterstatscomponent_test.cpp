@@ -121,3 +121,53 @@ TEST(GameObjectFactory, ItemArchetype)
     EXPECT_TRUE(body->IsFixedRotation());
     EXPECT_FLOAT_EQ(item.getComponent<Itemcomponent>()->getStats().damage, 0.25f);
 }
+
+// The pick-up acts when a contact begins: too early gives nothing, and of two characters
+// that begin touching it in the same step only the first takes it.
+TEST(GameObjectFactory, PickUpGoesToTheFirstReadyToucherOnly)
+{
+    GameplayWorld world;
+    // Away from the pick-up, so that only the contacts reported below count.
+    TestCharacter first = world.makeCharacter(sf::Vector2f(300.f, 0.f), 0, false);
+    TestCharacter second = world.makeCharacter(sf::Vector2f(600.f, 0.f), 1, false);
+    CharacterStats load(true);
+    load.damage = -0.25f;
+    GameObjectFactory::getInstance()->createItem(sf::Vector2f(), "../assets/strongsmall.png",
+                                                 sf::IntRect(0, 0, 64, 64), load);
+    auto item = world.objectsOf("Item").front();
+    ColliderComponent& item_collider = *item->getComponent<ColliderComponent>();
+
+    item_collider.onCollisionEnter(*first.object->getComponent<ColliderComponent>());
+    EXPECT_FLOAT_EQ(first.stats->getStats().damage, 0.f); // Not ready yet
+    EXPECT_FALSE(item->isMarkedForDelete());
+
+    item->getComponent<Itemcomponent>()->update(0.25f);
+    item_collider.onCollisionEnter(*first.object->getComponent<ColliderComponent>());
+    item_collider.onCollisionEnter(*second.object->getComponent<ColliderComponent>());
+    EXPECT_FLOAT_EQ(first.stats->getStats().damage, -0.25f);
+    EXPECT_FLOAT_EQ(second.stats->getStats().damage, 0.f);
+    EXPECT_TRUE(item->isMarkedForDelete());
+    EXPECT_FALSE(item->getComponent<Itemcomponent>()->isReady());
+}
+
+// The bar is the health's share of 100 pixels, 10 high, under the feet; rescaled in
+// every update, the update of death included.
+TEST(CharacterStatsComponent, HealthBarFollowsTheHealth)
+{
+    GameplayWorld world(true);
+    TestCharacter character = world.makeCharacter(sf::Vector2f(200.f, 100.f), 1, false);
+    SpriteRenderComponent& bar = *character.health_bar;
+    const int row = 115; // The bar spans 10 to 20 pixels below the feet
+
+    character.stats->update(0.f);
+    EXPECT_EQ(world.litPixelsInRow(bar, row), 100);
+    character.stats->takeDamage(0.5f);
+    EXPECT_EQ(world.litPixelsInRow(bar, row), 100); // Not before the next update
+    character.stats->update(0.f);
+    EXPECT_EQ(world.litPixelsInRow(bar, row), 50);
+    character.stats->takeDamage(0.75f);
+    character.stats->update(0.f);
+    EXPECT_TRUE(character.object->isMarkedForDelete());
+    // A marked object draws nothing anyway; the bar was rescaled to a negative width.
+    EXPECT_EQ(world.litPixelsInRow(bar, row), 0);
+}

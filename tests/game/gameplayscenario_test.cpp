@@ -29,6 +29,7 @@ TEST(GameplayScenario, CastOfTeamZeroHurtsOnlyTheEnemyInItsBoxOnceAtTheBurst)
     GameplayWorld world;
     TestCharacter caster = world.makeCharacter(sf::Vector2f(0.f, 0.f), 0);
     TestCharacter inside = world.makeCharacter(sf::Vector2f(250.f, 0.f), 1);
+    TestCharacter inside_too = world.makeCharacter(sf::Vector2f(470.f, -30.f), 1);
     TestCharacter outside = world.makeCharacter(sf::Vector2f(250.f, 200.f), 1);
     TestCharacter friendly = world.makeCharacter(sf::Vector2f(400.f, 10.f), 0);
 
@@ -44,6 +45,7 @@ TEST(GameplayScenario, CastOfTeamZeroHurtsOnlyTheEnemyInItsBoxOnceAtTheBurst)
     EXPECT_NEAR(burst, 0.7f + dt, 2.f * dt);
     EXPECT_EQ(world.objectsOf("Projectile").size(), 3u);
     EXPECT_NEAR(inside.stats->getHealth(), 0.3f, 0.002f);
+    EXPECT_NEAR(inside_too.stats->getHealth(), 0.3f, 0.002f);
     EXPECT_FLOAT_EQ(outside.stats->getHealth(), 1.f);
     EXPECT_FLOAT_EQ(friendly.stats->getHealth(), 1.f);
     EXPECT_FLOAT_EQ(caster.stats->getHealth(), 1.f);

@@ -22,7 +22,9 @@
 #include "spriterendercomponent.h"
 #include "vectoralgebra2d.h"
 
+#include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Texture.hpp>
 
 #include <box2d/box2d.h>
 
@@ -111,8 +113,11 @@ class GameplayWorld
 public:
     static constexpr float frame = 1.f / 60.f;
 
-    GameplayWorld() : m_sprite_manager(&m_window)
+    // open_window: a real (small) window, for tests that look at what sprites draw.
+    explicit GameplayWorld(bool open_window = false) : m_sprite_manager(&m_window)
     {
+        if (open_window)
+            m_window.create(sf::VideoMode(400, 200), "gameplay test");
         m_objects.init();
         m_sprite_manager.init();
         m_physics.init();
@@ -199,9 +204,11 @@ public:
 
         c.health_bar =
             factory.createSpriteComponent("../assets/green.png", c.object, sf::IntRect(0, 0, 1, 1));
+        c.health_bar->getSprite().setPosition(-0.5f, 1.f);
         c.object->addComponent(c.health_bar);
         c.cooldown_bar =
             factory.createSpriteComponent("../assets/cyan.png", c.object, sf::IntRect(0, 0, 1, 1));
+        c.cooldown_bar->getSprite().setPosition(-0.5f, 2.f);
         c.object->addComponent(c.cooldown_bar);
 
         c.stats = std::make_shared<CharacterStatsComponent>(c.object, team, c.health_bar.get());
@@ -217,6 +224,23 @@ public:
     }
 
     sf::RenderWindow& window() { return m_window; }
+
+    // Draws one sprite alone into the open window and counts the lit pixels of the row y.
+    int litPixelsInRow(SpriteRenderComponent& sprite, int y)
+    {
+        m_window.setView(m_window.getDefaultView());
+        m_window.clear(sf::Color::Black);
+        sprite.draw();
+        sf::Texture texture;
+        texture.create(m_window.getSize().x, m_window.getSize().y);
+        texture.update(m_window);
+        const sf::Image image = texture.copyToImage();
+        int lit = 0;
+        for (unsigned x = 0; x < image.getSize().x; ++x)
+            if (image.getPixel(x, static_cast<unsigned>(y)) != sf::Color::Black)
+                ++lit;
+        return lit;
+    }
     SpriteManager& spriteManager() { return m_sprite_manager; }
 
 private:
