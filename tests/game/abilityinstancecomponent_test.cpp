@@ -234,3 +234,23 @@ TEST(GameObjectFactory, AbilityPictureFollowsTheTeam)
             EXPECT_GT(colour.r, colour.b);
     }
 }
+
+// The fuse picture shows until the burst, the after-effect picture from then on, also
+// when the burst found nobody.
+TEST(AbilityInstanceComponent, PicturesSwitchAtTheBurst)
+{
+    GameplayWorld world(true);
+    auto ability = castAt(world, sf::Vector2f(50.f, 100.f), castStats(1.f, {500.f, 0.f}));
+    const auto sprites = ability->getComponents<SpriteRenderComponent>();
+    SpriteRenderComponent& warmup = *sprites->front();
+    SpriteRenderComponent& after_effect = *sprites->back();
+    const int row = 100; // The box's middle; it reaches past the window's right edge
+
+    instanceOf(*ability).update(0.35f);
+    EXPECT_EQ(world.litPixelsInRow(warmup, row), 350);
+    EXPECT_EQ(world.litPixelsInRow(after_effect, row), 0);
+    instanceOf(*ability).update(0.35f);
+    EXPECT_EQ(world.objectsOf("Projectile").size(), 3u);
+    EXPECT_EQ(world.litPixelsInRow(warmup, row), 0);
+    EXPECT_EQ(world.litPixelsInRow(after_effect, row), 350);
+}
