@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace
 {
 
@@ -48,6 +50,13 @@ std::string makeMapText()
     return text;
 }
 
+long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 double milliseconds(std::chrono::steady_clock::duration duration)
 {
     return std::chrono::duration<double, std::milli>(duration).count();
@@ -78,12 +87,15 @@ int main()
     std::vector<double> load_times;
     std::vector<double> reader_times;
     std::vector<double> parse_times;
+    std::vector<double> load_faults;
     std::vector<char> buffer;
     for (int run = 0; run < runs; ++run)
     {
+        const long faults_before = minorFaults();
         const auto load_start = std::chrono::steady_clock::now();
         std::unique_ptr<NLTmxMap> map(loadMap(path.string()));
         load_times.push_back(milliseconds(std::chrono::steady_clock::now() - load_start));
+        load_faults.push_back(minorFaults() - faults_before);
         if (!map || map->layers.size() != layer_count)
         {
             std::fprintf(stderr, "loadMap did not read the map\n");
@@ -119,5 +131,8 @@ int main()
                 load.fastest / parse.fastest);
     std::printf("parseMap / rapidxml: %6.2f    %6.2f\n", reader.median / parse.median,
                 reader.fastest / parse.fastest);
+    // Fresh pages for the file buffer and the tile arrays cost a fault each, which on some
+    // machines outweighs the parsing; the allocator decides how many a run needs.
+    std::printf("page faults in loadMap: %.0f (median)\n", figures(load_faults).median);
     return 0;
 }
