@@ -1,5 +1,8 @@
 // Times loadMap on a large map (5 CSV layers of 1000 x 1000 cells, about 11 MB) against
 // the floor no reader can beat: rapidxml alone parsing the same text in place.
+// To see the figures without the page faults of fresh memory, keep glibc from handing
+// memory back:
+// GLIBC_TUNABLES=glibc.malloc.trim_threshold=1000000000:glibc.malloc.mmap_threshold=1000000000
 #include "nltmxmap.h"
 
 #include <rapidxml/rapidxml.hpp>
