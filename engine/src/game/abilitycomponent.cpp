@@ -28,8 +28,8 @@ bool AbilityComponent::init()
 
 void AbilityComponent::update(float dt)
 {
-    // The bar shows the timer as it stood before this update's count-down. A
-    // cooldown of 0 has no fraction to show: the bar stays full.
+    // The bar shows the timer as it stood before this update's count-down. A cooldown
+    // of 0 has no fraction to show: the bar stays full.
     const float cooldown = m_stats.cooldown;
     const float fraction = cooldown > 0.f ? 1.f - m_cooldown_timer / cooldown : 1.f;
     if (m_cooldown_bar)

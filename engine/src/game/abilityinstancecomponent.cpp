@@ -59,8 +59,7 @@ bool AbilityInstanceComponent::init()
 void AbilityInstanceComponent::update(float dt)
 {
     const std::shared_ptr<GameObject> go = getGameObject();
-    // The physics step sets the rotation from the body each frame, so this does
-    // not add up.
+    // The physics step sets the rotation from the body each frame: this does not add up.
     go->setRotation(go->getRotation() + 0.3f);
 
     const bool fusing = m_timer > 0.f;

@@ -193,9 +193,9 @@ void CharacterCommandComponent::setPostFireTimer(float seconds)
 
 float CharacterCommandComponent::random01()
 {
-    // Divided by RAND_MAX rather than a fixed 32767: where the generator reaches
-    // beyond 32767 (glibc goes to 2^31 - 1) a fixed divisor would give fractions
-    // far above 1. Where RAND_MAX is 32767 the two are the same.
+    // Divided by RAND_MAX rather than a fixed 32767: where the generator reaches beyond
+    // 32767 (glibc goes to 2^31 - 1) a fixed divisor would give fractions far above 1.
+    // Where RAND_MAX is 32767 the two are the same.
     return static_cast<float>(std::rand()) / static_cast<float>(RAND_MAX);
 }
 

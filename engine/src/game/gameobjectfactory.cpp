@@ -21,8 +21,7 @@
 namespace
 {
 
-// Constant-initialised: no construction or destruction work at program start or
-// end.
+// Constant-initialised: no construction or destruction work at program start or end.
 GameObjectFactory g_factory;
 
 // Program-wide and never reset, so a new match continues the numbering.
@@ -151,8 +150,7 @@ void GameObjectFactory::createStaticBox(sf::Vector2f position, sf::IntRect box, 
 
     auto rigid_comp = std::make_shared<RigidBodyComponent>(game_object, b2_staticBody, true);
 
-    // Only the size counts: the box spans from the object's position to the right
-    // and down.
+    // Only the size counts: the box spans from the object's position to the right and down.
     const float hx = (box.width / 2.f) * PhysicsManager::METERS_PER_PIXEL;
     const float hy = (box.height / 2.f) * PhysicsManager::METERS_PER_PIXEL;
     b2PolygonShape shape;
@@ -197,8 +195,7 @@ void GameObjectFactory::createItem(sf::Vector2f position, std::string texturePat
     std::shared_ptr<ColliderComponent> colliderComp =
         createBoxCollider(collider, game_object, rigid_comp, true);
 
-    // Runs inside the physics step: it only hands over the numbers and marks the
-    // pick-up.
+    // Runs inside the physics step: it only hands over the numbers and marks the pick-up.
     colliderComp->addCollisionEnterListener(
         [](ColliderComponent& a, ColliderComponent& b)
         {
@@ -279,8 +276,7 @@ void GameObjectFactory::createAbility(sf::Vector2f position, CharacterStats stat
     // velocity, stays where it is put like a static one.
     auto rigid_comp = std::make_shared<RigidBodyComponent>(game_object, b2_kinematicBody, false);
 
-    // Reaches projectile_speed pixels along the object's x axis, spread pixels
-    // wide.
+    // Reaches projectile_speed pixels along the object's x axis, spread pixels wide.
     const sf::IntRect collider(0, static_cast<int>(-0.5f * stats.spread),
                                static_cast<int>(stats.projectile_speed),
                                static_cast<int>(stats.spread));
