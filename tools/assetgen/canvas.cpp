@@ -136,21 +136,41 @@ void Mask::boxBlur(int radius)
 
 void Mask::dilate(int radius)
 {
+    // Weights of the round brush, worked out once.
+    const int side = 2 * radius + 1;
+    std::vector<float> brush(static_cast<std::size_t>(side * side), 0.f);
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx)
+        {
+            const float d = std::sqrt(static_cast<float>(dx * dx + dy * dy));
+            brush[static_cast<std::size_t>((dy + radius) * side + dx + radius)] =
+                clamp01(radius + 0.5f - d);
+        }
     std::vector<float> out(values.size(), 0.f);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
         {
-            float best = 0.f;
+            const float here = values[static_cast<std::size_t>(y) * width + x];
+            if (here <= 0.f)
+                continue;
+            // Spread each covered pixel over its neighbourhood.
             for (int dy = -radius; dy <= radius; ++dy)
+            {
+                const int yy = y + dy;
+                if (yy < 0 || yy >= height)
+                    continue;
                 for (int dx = -radius; dx <= radius; ++dx)
                 {
-                    const float d = std::sqrt(static_cast<float>(dx * dx + dy * dy));
-                    if (d > radius + 0.5f)
+                    const int xx = x + dx;
+                    if (xx < 0 || xx >= width)
                         continue;
-                    const float weight = clamp01(radius + 0.5f - d);
-                    best = std::max(best, at(x + dx, y + dy) * weight);
+                    const float v =
+                        here * brush[static_cast<std::size_t>((dy + radius) * side + dx + radius)];
+                    float& cell = out[static_cast<std::size_t>(yy) * width + xx];
+                    if (v > cell)
+                        cell = v;
                 }
-            out[static_cast<std::size_t>(y) * width + x] = best;
+            }
         }
     values.swap(out);
 }
