@@ -634,14 +634,18 @@ bool writeArena(const std::string& folder, const std::string& previewPath)
                        values[static_cast<std::size_t>(corner(c + 1, r + 1))]};
     };
     auto uniform = [](const Corners& k) { return k[0] == k[1] && k[1] == k[2] && k[2] == k[3]; };
-    // Tiles where the ground changes exist in one form only: their seams are pinned.
+    auto rockEverywhere = [](const Corners& k) { return k[0] && k[1] && k[2] && k[3]; };
+    // Where only the lushness or the height of the rock changes, nothing shows the seams, so
+    // those tiles exist in one form only; where grass meets earth or rock meets the floor the
+    // seams stay free, so borders wander instead of repeating from tile to tile.
     for (int r = 0; r < kCells; ++r)
         for (int c = 0; c < kCells; ++c)
         {
-            if (!uniform(cornersOf(design.ground, c, r)) || !uniform(cornersOf(design.lush, c, r)))
+            if (uniform(cornersOf(design.ground, c, r)) && !uniform(cornersOf(design.lush, c, r)))
                 groundH[hEdge(c, r)] = groundH[hEdge(c, r + 1)] = groundV[vEdge(c, r)] =
                     groundV[vEdge(c + 1, r)] = 0;
-            if (!uniform(cornersOf(design.rock, c, r)))
+            if (!uniform(cornersOf(design.rock, c, r)) &&
+                rockEverywhere(cornersOf(design.rock, c, r)))
                 rockH[hEdge(c, r)] = rockH[hEdge(c, r + 1)] = rockV[vEdge(c, r)] =
                     rockV[vEdge(c + 1, r)] = 0;
         }

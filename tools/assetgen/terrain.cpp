@@ -53,12 +53,21 @@ Canvas paintGroundTile(const Corners& ground, const Corners& lush, const TileSea
             const auto w = cornerWeights(fx, fy);
             float score[kGroundKinds];
             float best = -1e9f;
+            float plain = 0.f;
             for (int t = 0; t < kGroundKinds; ++t)
             {
-                score[t] = 0.85f * edges[t].at(fx, fy);
+                score[t] = 0.f;
                 for (int c = 0; c < 4; ++c)
                     if (ground[static_cast<std::size_t>(c)] == t)
                         score[t] += w[static_cast<std::size_t>(c)];
+                plain = std::max(plain, score[t]);
+            }
+            // Borders wander further where kinds meet than inside one kind, so a border
+            // does not run straight along a row of tiles.
+            const float wander = 0.7f + 1.6f * (1.f - plain);
+            for (int t = 0; t < kGroundKinds; ++t)
+            {
+                score[t] += wander * edges[t].at(fx, fy);
                 best = std::max(best, score[t]);
             }
             float share[kGroundKinds];
