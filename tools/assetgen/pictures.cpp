@@ -159,14 +159,25 @@ Canvas makeArcher()
         20, 20, 44, 70, [](float x, float y) { return sdCapsule(x, y, 31, 36, 37, 64, 5.f); },
         [&](float x, float)
         { return mix(scaled(leather, 1.2f), leather, clamp01((x - 26) / 12)); });
+    // Arrow shafts out of the quiver, each with red and white fletching.
     const Rgba feather = rgb(214, 64, 52);
     for (int i = 0; i < 3; ++i)
     {
-        const float fx = 27.f + i * 3.2f;
+        const float tipX = 25.5f + i * 3.6f, tipY = 24.f + (i % 2) * 2.f;
+        const float baseX = 30.5f + i * 1.8f, baseY = 38.f;
         art.fill(
-            fx - 6, 18, fx + 6, 40,
-            [=](float x, float y) { return sdCapsule(x, y, fx + 2.f, 36, fx, 25, 1.8f); },
-            i == 1 ? rgb(245, 240, 225) : feather);
+            tipX - 4, tipY - 4, baseX + 4, baseY + 2,
+            [=](float x, float y) { return sdCapsule(x, y, baseX, baseY, tipX, tipY, 0.7f); },
+            rgb(214, 186, 132));
+        art.fill(
+            tipX - 4, tipY - 4, tipX + 4, tipY + 8,
+            [=](float x, float y)
+            {
+                return sdPolygon(x, y,
+                                 {tipX - 2.2f, tipY + 0.5f, tipX + 2.2f, tipY + 0.5f, tipX + 1.6f,
+                                  tipY + 6.f, tipX - 1.6f, tipY + 6.f});
+            },
+            [=](float, float y) { return y < tipY + 3.f ? rgb(245, 240, 225) : feather; });
     }
 
     // Boots under the cloak.
