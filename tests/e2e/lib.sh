@@ -83,3 +83,35 @@ e2e_end() {
     E2E_GAME_PID=""
     [ "$status" -eq 0 ] || e2e_fail "the game ended with status $status"
 }
+
+# e2e_share <name> <w> <h> <x> <y> <condition>: how many of a region's pixels, per mille,
+# meet an fx condition on r, g and b (each 0 to 1), e.g. 'g>0.6 && r<0.3'.
+e2e_share() {
+    convert "$E2E_WORK/$1.png" -crop "$2x$3+$4+$5" +repage -alpha off -fx "($6) ? 1 : 0" \
+        -format '%[fx:int(1000*mean)]' info:
+}
+
+# e2e_distance <name> <w> <h> <x> <y> <picture> <px> <py>: how far, per mille (RMSE), a
+# region of a screenshot is from the same-sized region at (px, py) of a picture file.
+e2e_distance() {
+    convert "$E2E_WORK/$1.png" -crop "$2x$3+$4+$5" +repage -alpha off "$E2E_WORK/_a.png"
+    convert "$6" -crop "$2x$3+$7+$8" +repage -background black -alpha remove -alpha off \
+        "$E2E_WORK/_b.png"
+    compare -metric RMSE "$E2E_WORK/_a.png" "$E2E_WORK/_b.png" null: 2>&1 |
+        sed -E 's/.*\((.*)\).*/\1/' | awk '{ printf "%d\n", $1 * 1000 }'
+}
+
+# e2e_changed <name1> <name2> <w> <h> <x> <y>: per mille of a region's pixels that differ
+# between two screenshots.
+e2e_changed() {
+    convert "$E2E_WORK/$1.png" -crop "$3x$4+$5+$6" +repage -alpha off "$E2E_WORK/_a.png"
+    convert "$E2E_WORK/$2.png" -crop "$3x$4+$5+$6" +repage -alpha off "$E2E_WORK/_b.png"
+    local differing
+    differing=$(compare -metric AE -fuzz 5% "$E2E_WORK/_a.png" "$E2E_WORK/_b.png" null: 2>&1)
+    echo $(( ${differing%%.*} * 1000 / ($3 * $4) ))
+}
+
+# e2e_mouse <x> <y>: moves the pointer to a place in the game window.
+e2e_mouse() {
+    xdotool mousemove --window "$E2E_WINDOW" "$1" "$2"
+}

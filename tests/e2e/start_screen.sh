@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The start screen: white text on black in the middle, gone after Space past the first
-# second, and a close request ends the game cleanly.
+# second (the arena takes its place), and a close request ends the game cleanly.
 set -u
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
@@ -13,11 +13,15 @@ corner=$(e2e_brightest start 300 200 0 0)
 [ "$text" -ge 200 ] || e2e_fail "no white text around the centre (brightest $text)"
 [ "$corner" -le 10 ] || e2e_fail "the screen is not black away from the text (brightest $corner)"
 
+# Space leads into the arena, which covers the screen; the white start text is gone.
+WHITE='r>0.85 && g>0.85 && b>0.85'
+before=$(e2e_share start 600 120 660 480 "$WHITE")
 e2e_key space
 sleep 1
 e2e_shot after_space
-text=$(e2e_brightest after_space 600 120 660 480)
-[ "$text" -le 10 ] || e2e_fail "the start screen is still shown after Space (brightest $text)"
+after=$(e2e_share after_space 600 120 660 480 "$WHITE")
+[ "$before" -ge 5 ] || e2e_fail "too little white text to compare ($before per mille)"
+[ "$after" -le 2 ] || e2e_fail "the start text is still shown after Space ($after per mille white)"
 
 e2e_end
 echo "start screen: ok"

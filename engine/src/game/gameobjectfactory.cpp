@@ -1,6 +1,9 @@
 #include "gameobjectfactory.h"
 
+#include "abilitycomponent.h"
 #include "abilityinstancecomponent.h"
+#include "aibasicrangedcomponent.h"
+#include "charactercommandcomponent.h"
 #include "characterstatscomponent.h"
 #include "collidercomponent.h"
 #include "diagnostics.h"
@@ -9,6 +12,8 @@
 #include "gameobjectcreateevent.h"
 #include "itemcomponent.h"
 #include "physicsmanager.h"
+#include "playermecomponent.h"
+#include "playermovecomponent.h"
 #include "projectilemovecomponent.h"
 #include "renderablecreateevent.h"
 #include "rigidbodycomponent.h"
@@ -314,9 +319,105 @@ void GameObjectFactory::createAbility(sf::Vector2f position, CharacterStats stat
     game_object->init();
 }
 
-std::shared_ptr<GameObject> GameObjectFactory::createCharacter(sf::Vector2f, std::string,
-                                                               sf::IntRect, std::string)
+std::shared_ptr<GameObject> GameObjectFactory::createCharacter(sf::Vector2f position,
+                                                               std::string texturePath,
+                                                               sf::IntRect textureRect,
+                                                               std::string control)
 {
-    // The character archetype comes with the player controls.
-    return nullptr;
+    const float w = static_cast<float>(textureRect.width);
+    const float h = static_cast<float>(textureRect.height);
+    EventBus& bus = EventBus::getInstance();
+
+    std::shared_ptr<GameObject> game_object = createGameObject(position, "Character");
+
+    // The feet stand on the object's position: the body picture sits above them.
+    std::shared_ptr<SpriteRenderComponent> renderComp =
+        createSpriteComponent(texturePath, game_object, textureRect);
+    renderComp->getSprite().setPosition(-w / 2.f, -h);
+    std::shared_ptr<SpriteRenderComponent> shadowComp =
+        createSpriteComponent("../assets/shadow.png", game_object, textureRect);
+    shadowComp->getSprite().setPosition(-32.f, -38.f);
+
+    auto rigid_comp = std::make_shared<RigidBodyComponent>(game_object, b2_dynamicBody, true);
+    // A small solid box around the feet.
+    const sf::IntRect collider(static_cast<int>(-w / 8.f), static_cast<int>(-h / 7.f),
+                               static_cast<int>(w / 4.f), static_cast<int>(h / 4.f));
+    std::shared_ptr<ColliderComponent> colliderComp =
+        createBoxCollider(collider, game_object, rigid_comp, false);
+    game_object->addComponent(colliderComp);
+    game_object->addComponent(rigid_comp);
+
+    int faction = 0;
+    if (control == "BasicRanged")
+    {
+        faction = 1;
+        auto input_comp = std::make_shared<AIBasicRangedComponent>(game_object, *rigid_comp, 1);
+        CharacterCommandComponent::addToRegistry(input_comp);
+        game_object->addComponent(input_comp);
+    }
+    else if (control == "PlayerControlled")
+    {
+        faction = 0;
+        // The arrow picture is 500 x 76: its long side lies along the aim.
+        std::shared_ptr<SpriteRenderComponent> indicatorComp = createSpriteComponent(
+            "../assets/indicator.png", game_object, sf::IntRect(0, 0, 500, 76));
+        indicatorComp->getSprite().setPosition(0.f, -38.f);
+        game_object->addComponent(indicatorComp);
+        bus.fireEvent(std::make_shared<RenderableCreateEvent>("Actors", *indicatorComp));
+
+        auto playerIndicatorComp = std::make_shared<PlayerMeComponent>(game_object);
+        game_object->addComponent(playerIndicatorComp);
+
+        auto input_comp =
+            std::make_shared<PlayerMoveComponent>(game_object, *rigid_comp, 0, *indicatorComp);
+        CharacterCommandComponent::addToRegistry(input_comp);
+        game_object->addComponent(input_comp);
+    }
+
+    game_object->addComponent(shadowComp);
+    bus.fireEvent(std::make_shared<RenderableCreateEvent>("Actors", *shadowComp));
+    game_object->addComponent(renderComp);
+    bus.fireEvent(std::make_shared<RenderableCreateEvent>("Actors", *renderComp));
+
+    // Health and cooldown bars: one pixel of each picture stretched to 100 x 10 under the feet.
+    const struct
+    {
+        const char* path;
+        float top;
+    } bars[] = {{"../assets/gray.png", 1.f},
+                {"../assets/green.png", 1.f},
+                {"../assets/gray.png", 2.f},
+                {"../assets/cyan.png", 2.f}};
+    std::shared_ptr<SpriteRenderComponent> barComps[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        barComps[i] = createSpriteComponent(bars[i].path, game_object, sf::IntRect(0, 0, 1, 1));
+        barComps[i]->getSprite().setPosition(-0.5f, bars[i].top);
+        barComps[i]->setLocalTransform(sf::Transform().scale(100.f, 10.f));
+        game_object->addComponent(barComps[i]);
+        bus.fireEvent(std::make_shared<RenderableCreateEvent>("Occlusion_bottom", *barComps[i]));
+    }
+    SpriteRenderComponent* healthComp = barComps[1].get();
+    SpriteRenderComponent* cooldownComp = barComps[3].get();
+
+    auto statsComp = std::make_shared<CharacterStatsComponent>(game_object, faction, healthComp);
+    if (faction != 0 && CharacterCommandComponent::random01() > 0.5f)
+    {
+        // Even chance of a random bonus: faster and narrower, or slower and wider.
+        CharacterStats item(true);
+        const float f = (CharacterCommandComponent::random01() - 0.5f) * 2.f;
+        item.projectile_speed = 300.f * f;
+        item.spread = -50.f * f;
+        item.cooldown = 1.f * f;
+        item.fuse = 0.55f * f;
+        statsComp->setStats(item);
+    }
+    game_object->addComponent(statsComp);
+
+    auto abilityComp =
+        std::make_shared<AbilityComponent>(game_object, "placeholderpath", faction, cooldownComp);
+    game_object->addComponent(abilityComp);
+
+    game_object->init();
+    return game_object;
 }

@@ -1,0 +1,320 @@
+#include "charactercommandcomponent.h"
+#include "diagnosticcapture.h"
+#include "gameobject.h"
+#include "gameobjectmanager.h"
+#include "nltmxmap.h"
+#include "physicsmanager.h"
+#include "rigidbodycomponent.h"
+#include "spritemanager.h"
+#include "spriterendercomponent.h"
+#include "tilelayerrendercomponent.h"
+#include "tilemaploader.h"
+
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <box2d/box2d.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// Maps are built as records, the way the reader hands them over; pictures are made in
+// a folder of the test's own.
+class TileMapLoaderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/tilemaploaderXXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = std::string(pattern) + "/";
+        makePicture("tiles256.png", 256, 64);
+        makePicture("narrow.png", 16, 16);
+        makePicture("hero.png", 128, 128);
+        objects.init();
+        sprites.init();
+        map->tileWidth = 32;
+        map->tileHeight = 32;
+    }
+
+    void TearDown() override
+    {
+        sprites.shutdown();
+        objects.shutdown();
+        CharacterCommandComponent::clearRegistry();
+        std::system(("rm -rf " + folder).c_str());
+    }
+
+    void makePicture(const std::string& name, unsigned width, unsigned height)
+    {
+        sf::Image image;
+        image.create(width, height, sf::Color::Magenta);
+        ASSERT_TRUE(image.saveToFile(folder + name));
+    }
+
+    void addTileset(int firstGid, const std::string& name, const std::string& file)
+    {
+        auto* tileset = new NLTmxMapTileset;
+        tileset->firstGid = firstGid;
+        tileset->name = name;
+        tileset->tileWidth = 32;
+        tileset->tileHeight = 32;
+        tileset->filename = file;
+        map->tilesets.push_back(tileset);
+    }
+
+    void addLayer(const std::string& name, int width, int height, std::vector<int> cells)
+    {
+        auto* layer = new NLTmxMapLayer;
+        layer->name = name;
+        layer->width = width;
+        layer->height = height;
+        layer->data = new int[width * height]();
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            layer->data[i] = cells[i];
+        map->layers.push_back(layer);
+    }
+
+    NLTmxMapObject* addObject(const std::string& type, const std::string& name, int x, int y,
+                              int width, int height,
+                              std::vector<std::pair<std::string, std::string>> properties = {})
+    {
+        if (map->groups.empty())
+            map->groups.push_back(new NLTmxMapObjectGroup);
+        auto* object = new NLTmxMapObject;
+        object->type = type;
+        object->name = name;
+        object->x = x;
+        object->y = y;
+        object->width = width;
+        object->height = height;
+        for (const auto& p : properties)
+        {
+            auto* property = new NLTmxMapObjectProperty;
+            property->name = p.first;
+            property->value = p.second;
+            object->properties.push_back(property);
+        }
+        map->groups[0]->objects.push_back(object);
+        return object;
+    }
+
+    std::vector<std::shared_ptr<TileLayerRenderComponent>> tileLayers()
+    {
+        auto tilemap = objects.getGameObjects().at("TileMap");
+        auto list = tilemap->getComponents<TileLayerRenderComponent>();
+        return {list->begin(), list->end()};
+    }
+
+    std::vector<std::shared_ptr<GameObject>> characters()
+    {
+        std::vector<std::shared_ptr<GameObject>> found;
+        for (const auto& entry : objects.getGameObjects())
+            if (entry.first.rfind("Character", 0) == 0)
+                found.push_back(entry.second);
+        return found;
+    }
+
+    std::string folder;
+    sf::RenderWindow window; // never opened: nothing is drawn here
+    SpriteManager sprites{&window};
+    GameObjectManager objects;
+    std::unique_ptr<NLTmxMap> map = std::make_unique<NLTmxMap>();
+};
+
+TEST_F(TileMapLoaderTest, EachCellShowsItsTileAtItsPlace)
+{
+    addTileset(1, "ground", "tiles256.png");
+    std::vector<int> cells(30, 0);
+    cells[23] = 10; // 8 tiles per row: local id 9 is column 1, row 1 of the picture
+    cells[2] = 1;
+    addLayer("Background", 10, 3, cells);
+    addLayer("Empty", 10, 3, {});
+
+    DiagnosticCapture capture;
+    loadTileLayers(map.get(), folder, sprites);
+
+    const auto layers = tileLayers();
+    ASSERT_EQ(layers.size(), 2u);
+    const TileLayer& ground = layers[0]->getLayer();
+    EXPECT_EQ(ground.name, "Background");
+    EXPECT_EQ(ground.dimension, sf::Vector2i(10, 3));
+    EXPECT_EQ(ground.tile_size, sf::Vector2i(32, 32));
+    ASSERT_EQ(ground.tiles.size(), 2u);
+    EXPECT_EQ(ground.tiles[0].index, 2);
+    EXPECT_EQ(ground.tiles[0].sprite->getPosition(), sf::Vector2f(64.f, 0.f));
+    EXPECT_EQ(ground.tiles[0].sprite->getTextureRect(), sf::IntRect(0, 0, 32, 32));
+    EXPECT_EQ(ground.tiles[1].index, 23);
+    EXPECT_EQ(ground.tiles[1].sprite->getPosition(), sf::Vector2f(96.f, 64.f));
+    EXPECT_EQ(ground.tiles[1].sprite->getTextureRect(), sf::IntRect(32, 32, 32, 32));
+    ASSERT_NE(ground.tiles[1].sprite->getTexture(), nullptr);
+    EXPECT_EQ(ground.tiles[1].sprite->getTexture()->getSize(), sf::Vector2u(256, 64));
+
+    // A layer of zeros still gets its component and its render layer.
+    EXPECT_TRUE(layers[1]->getLayer().tiles.empty());
+    EXPECT_EQ(sprites.getLayer(layers[0].get()), "Background");
+    EXPECT_EQ(sprites.getLayer(layers[1].get()), "Empty");
+
+    EXPECT_NE(capture.errors().find("Load tilemap with size: 0, 0 and tile-size: 32, 32\n"),
+              std::string::npos)
+        << capture.errors();
+    EXPECT_NE(capture.errors().find("Load layer: Background with width: 10 and height: 3\n"),
+              std::string::npos);
+}
+
+TEST_F(TileMapLoaderTest, CellsThatCannotBeDrawnAreSkippedWithOneLinePerLayer)
+{
+    addTileset(5, "ground", "tiles256.png");
+    addTileset(100, "slim", "narrow.png");
+    // Ids 3 and 4 lie below every tileset; id 100 belongs to a picture narrower than a tile.
+    addLayer("Broken", 4, 2, {3, 5, 4, 100, 100, 6, 0, 0});
+
+    DiagnosticCapture capture;
+    loadTileLayers(map.get(), folder, sprites);
+
+    const auto layers = tileLayers();
+    ASSERT_EQ(layers.size(), 1u);
+    const TileLayer& layer = layers[0]->getLayer();
+    ASSERT_EQ(layer.tiles.size(), 2u) << "the two drawable cells stay";
+    EXPECT_EQ(layer.tiles[0].index, 1);
+    EXPECT_EQ(layer.tiles[1].index, 5);
+    EXPECT_EQ(layer.tiles[1].sprite->getTextureRect(), sf::IntRect(32, 0, 32, 32));
+
+    const std::string errors = capture.errors();
+    EXPECT_NE(errors.find("Layer Broken: skipped 2 cells whose id has no tileset\n"),
+              std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find("Layer Broken: skipped 2 cells of a tileset whose picture is narrower "
+                          "than one tile\n"),
+              std::string::npos)
+        << errors;
+    EXPECT_TRUE(capture.assertions().empty());
+}
+
+TEST_F(TileMapLoaderTest, MissingTilesetPictureIsReportedAndLoadingGoesOn)
+{
+    addTileset(1, "lost", "nowhere.png");
+    addLayer("Background", 2, 1, {1, 1});
+    DiagnosticCapture capture;
+    loadTileLayers(map.get(), folder, sprites);
+    EXPECT_NE(capture.errors().find("Could not load texture " + folder + "nowhere.png\n"),
+              std::string::npos)
+        << capture.errors();
+    // The empty picture is narrower than a tile: nothing to draw, nothing read out of range.
+    EXPECT_TRUE(tileLayers().at(0)->getLayer().tiles.empty());
+}
+
+TEST_F(TileMapLoaderTest, ColliderBecomesAStaticBoxNamedAfterTheObject)
+{
+    addObject("Collider", "Wall", 100, 200, 64, 32);
+    addObject("Decoration", "Ignored", 0, 0, 10, 10);
+    loadObjects(map.get(), folder, sprites);
+
+    ASSERT_EQ(objects.getGameObjects().size(), 1u);
+    auto wall = objects.getGameObjects().at("Wall");
+    EXPECT_EQ(wall->getPosition(), sf::Vector2f(100.f, 200.f));
+    b2Body* body = wall->getComponent<RigidBodyComponent>()->getBody();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->GetType(), b2_staticBody);
+    EXPECT_NEAR(body->GetPosition().x, 100.f / 30.f, 1e-5);
+    EXPECT_NEAR(body->GetPosition().y, 200.f / 30.f, 1e-5);
+
+    ASSERT_NE(body->GetFixtureList(), nullptr);
+    const b2Fixture* fixture = body->GetFixtureList();
+    EXPECT_FALSE(fixture->IsSensor());
+    EXPECT_FLOAT_EQ(fixture->GetFriction(), 0.95f);
+    const auto* box = static_cast<const b2PolygonShape*>(fixture->GetShape());
+    ASSERT_EQ(box->m_count, 4);
+    b2Vec2 low(1e9f, 1e9f);
+    b2Vec2 high(-1e9f, -1e9f);
+    for (int i = 0; i < box->m_count; ++i)
+    {
+        low = b2Min(low, box->m_vertices[i]);
+        high = b2Max(high, box->m_vertices[i]);
+    }
+    EXPECT_NEAR(low.x, 0.f, 1e-5);
+    EXPECT_NEAR(low.y, 0.f, 1e-5);
+    EXPECT_NEAR(high.x, 64.f / 30.f, 1e-5);
+    EXPECT_NEAR(high.y, 32.f / 30.f, 1e-5);
+}
+
+TEST_F(TileMapLoaderTest, CharacterPropertiesChooseControlAndPicture)
+{
+    const struct
+    {
+        std::vector<std::pair<std::string, std::string>> properties;
+        std::size_t components; // 13 player-controlled, 11 ranged AI, 10 no controller
+    } cases[] = {
+        {{{"InputPlayerIdx", "3"}}, 13},
+        {{{"Input", "BasicRanged"}, {"InputPlayerIdx", "0"}}, 13},
+        {{{"InputPlayerIdx", "0"}, {"Input", "BasicRanged"}}, 11},
+        {{{"Input", "basicranged"}}, 10},
+        {{}, 10},
+    };
+    for (const auto& c : cases)
+    {
+        auto properties = c.properties;
+        properties.push_back({"Texture", "hero.png"});
+        properties.push_back({"TextureRectLeft", "28"});
+        properties.push_back({"TextureRectTop", " 12.75"});
+        properties.push_back({"Mass", "2.5"});
+        properties.push_back({"Faction", "0"});
+        map = std::make_unique<NLTmxMap>();
+        addObject("Character", "", 640, 480, 100, 100, properties);
+
+        DiagnosticCapture capture;
+        loadObjects(map.get(), folder, sprites);
+        EXPECT_TRUE(capture.assertions().empty());
+        EXPECT_EQ(capture.errors().find("not a usable number"), std::string::npos);
+
+        const auto made = characters();
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(made[0]->getPosition(), sf::Vector2f(640.f, 480.f));
+        auto sprites_of = made[0]->getComponents<SpriteRenderComponent>();
+        const std::size_t count = made[0]->getComponents<IComponent>()->size();
+        EXPECT_EQ(count, c.components) << c.properties.size() << " control properties";
+        // The body picture comes right before the bars; it shows the chosen rectangle.
+        auto it = sprites_of->end();
+        std::advance(it, -5);
+        EXPECT_EQ((*it)->getSprite().getTextureRect(), sf::IntRect(28, 12, 100, 100));
+
+        objects.shutdown();
+        objects.init();
+        CharacterCommandComponent::clearRegistry();
+    }
+}
+
+TEST_F(TileMapLoaderTest, PropertiesThatAreNotNumbersAreReportedAndTheirDefaultsUsed)
+{
+    addObject("Character", "Odd", 64, 64, 100, 100,
+              {{"Texture", "hero.png"},
+               {"TextureRectLeft", "abc"},
+               {"TextureRectTop", "99999999999"},
+               {"Mass", "heavy"},
+               {"Faction", ""},
+               {"InputPlayerIdx", "first"}});
+    DiagnosticCapture capture;
+    loadObjects(map.get(), folder, sprites);
+
+    const std::string errors = capture.errors();
+    for (const char* name :
+         {"TextureRectLeft", "TextureRectTop", "Mass", "Faction", "InputPlayerIdx"})
+        EXPECT_NE(errors.find(std::string("property ") + name + " is not a usable number"),
+                  std::string::npos)
+            << name << "\n"
+            << errors;
+    const auto made = characters();
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0]->getComponents<IComponent>()->size(), 13u) << "still player-controlled";
+    auto sprites_of = made[0]->getComponents<SpriteRenderComponent>();
+    auto it = sprites_of->end();
+    std::advance(it, -5);
+    EXPECT_EQ((*it)->getSprite().getTextureRect(), sf::IntRect(0, 0, 100, 100));
+}
+
+} // namespace
