@@ -48,6 +48,22 @@ e2e_shot() {
     import -window "$E2E_WINDOW" "$E2E_WORK/$1.png" 2>/dev/null || e2e_fail "screenshot $1"
 }
 
+# e2e_until <seconds> <name> <check> [args...]: takes screenshots named <name> until
+# `<check> [args...] <name>` succeeds; fails after the timeout. For waits whose length
+# depends on the machine's load (a screen change, a map load).
+e2e_until() {
+    local timeout=$1 name=$2
+    shift 2
+    local end=$((SECONDS + timeout))
+    while :; do
+        e2e_shot "$name"
+        "$@" "$name" && return 0
+        [ "$SECONDS" -ge "$end" ] && return 1
+        kill -0 "$E2E_GAME_PID" 2>/dev/null || e2e_fail "the game exited"
+        sleep 0.3
+    done
+}
+
 # e2e_size <name>: "W H" of a screenshot
 e2e_size() { identify -format '%w %h' "$E2E_WORK/$1.png"; }
 

@@ -16,12 +16,11 @@ corner=$(e2e_brightest start 300 200 0 0)
 # Space leads into the arena, which covers the screen; the white start text is gone.
 WHITE='r>0.85 && g>0.85 && b>0.85'
 before=$(e2e_share start 600 120 660 480 "$WHITE")
-e2e_key space
-sleep 1
-e2e_shot after_space
-after=$(e2e_share after_space 600 120 660 480 "$WHITE")
 [ "$before" -ge 5 ] || e2e_fail "too little white text to compare ($before per mille)"
-[ "$after" -le 2 ] || e2e_fail "the start text is still shown after Space ($after per mille white)"
+text_gone() { [ "$(e2e_share "$1" 600 120 660 480 "$WHITE")" -le 2 ]; }
+e2e_key space
+e2e_until 30 after_space text_gone ||
+    e2e_fail "the start text is still shown after Space ($(e2e_share after_space 600 120 660 480 "$WHITE") per mille white)"
 
 e2e_end
 echo "start screen: ok"
