@@ -7,6 +7,8 @@
 #include "playermecomponent.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <unistd.h>
 
 namespace
 {
@@ -261,6 +263,49 @@ TEST_F(ArenaTest, ScreensReturnToANewMatchOnSelectAfterTheirFirstSecond)
     EXPECT_TRUE(help->getGameObjectManager().getGameObjects().empty());
     EXPECT_EQ(arena->getWave(), 1);
     EXPECT_TRUE(arena->getPlayer());
+}
+
+TEST_F(ArenaTest, WithoutAReadableMapTheArenaStaysBlackAndStillAnswersExit)
+{
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    for (const char* content : {static_cast<const char*>(nullptr), "<map width=\"oops"})
+    {
+        char pattern[] = "/tmp/nomapXXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        const std::string root = pattern;
+        ASSERT_EQ(system(("mkdir -p " + root + "/bin " + root + "/assets").c_str()), 0);
+        if (content)
+            std::ofstream(root + "/assets/arena.tmx") << content;
+        ASSERT_EQ(chdir((root + "/bin").c_str()), 0);
+
+        DiagnosticCapture capture;
+        enterArena();
+        EXPECT_NE(capture.errors().find(
+                      "engine/src/mainstate Line: 40 Could not load tilemap ../assets/arena.tmx\n"),
+                  std::string::npos)
+            << capture.errors();
+
+        for (int i = 0; i < 70; ++i)
+            frame(step);
+        EXPECT_EQ(capture.assertions(), std::vector<std::string>{"tilemap != nullptr"})
+            << "nothing else fails while the black arena runs";
+        sf::Texture shot;
+        ASSERT_TRUE(shot.create(1920, 1080));
+        shot.update(game.getWindow());
+        const sf::Image image = shot.copyToImage();
+        for (unsigned y = 0; y < 1080; y += 30)
+            for (unsigned x = 0; x < 1920; x += 30)
+                ASSERT_EQ(image.getPixel(x, y), sf::Color::Black) << x << ", " << y;
+        EXPECT_EQ(arena->getWave(), 1) << "no match without a map";
+
+        tap(sf::Keyboard::Escape);
+        frame(step);
+        EXPECT_EQ(title->getGameObjectManager().getGameObjects().size(), 2u);
+        manager.setState(nullptr);
+        ASSERT_EQ(chdir(previous), 0);
+        system(("rm -rf " + root).c_str());
+    }
 }
 
 } // namespace

@@ -70,6 +70,8 @@ void MainState::init()
         // screen-change inputs.
         diag::fail("engine/src/mainstate", 40, ("Could not load tilemap " + mapPath).c_str(),
                    "tilemap != nullptr");
+        // The help and title screens draw their pictures into this state's window.
+        GameObjectFactory::getInstance()->setSpriteManager(&m_sprite_manager);
         return;
     }
     loadTileLayers(tilemap, resource_path, m_sprite_manager);
