@@ -1,0 +1,196 @@
+#include "abilitycomponent.h"
+#include "aibasicrangedcomponent.h"
+#include "charactercommandcomponent.h"
+#include "characterstatscomponent.h"
+#include "collidercomponent.h"
+#include "gameobject.h"
+#include "gameobjectfactory.h"
+#include "gameobjectmanager.h"
+#include "playermecomponent.h"
+#include "playermovecomponent.h"
+#include "rigidbodycomponent.h"
+#include "spritemanager.h"
+#include "spriterendercomponent.h"
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <box2d/box2d.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+class CharacterArchetypeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        objects.init();
+        sprites.init();
+        GameObjectFactory::getInstance()->setSpriteManager(&sprites);
+    }
+
+    void TearDown() override
+    {
+        sprites.shutdown();
+        objects.shutdown();
+        CharacterCommandComponent::clearRegistry();
+    }
+
+    std::shared_ptr<GameObject> make(const std::string& control,
+                                     sf::IntRect rect = {0, 0, 100, 100})
+    {
+        return GameObjectFactory::getInstance()->createCharacter(
+            {640.f, 480.f}, "../assets/necromancer.png", rect, control);
+    }
+
+    static int drawsBy(const std::function<void()>& action)
+    {
+        std::srand(99);
+        action();
+        const int next = std::rand();
+        std::srand(99);
+        for (int draws = 0; draws < 8; ++draws)
+            if (std::rand() == next)
+                return draws;
+        return -1;
+    }
+
+    sf::RenderWindow window; // never opened: nothing is drawn here
+    SpriteManager sprites{&window};
+    GameObjectManager objects;
+};
+
+TEST_F(CharacterArchetypeTest, ControlKindChoosesTeamControllerAndRegistryEntry)
+{
+    const struct
+    {
+        const char* control;
+        std::size_t components;
+        int team;
+        bool player;
+        bool ai;
+    } cases[] = {
+        {"PlayerControlled", 13, 0, true, false},
+        {"BasicRanged", 11, 1, false, true},
+        {"basicRanged", 10, 0, false, false},
+        {"", 10, 0, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        CharacterCommandComponent::clearRegistry();
+        auto character = make(c.control);
+        ASSERT_TRUE(character) << c.control;
+        EXPECT_EQ(character->get_id().rfind("Character", 0), 0u);
+        EXPECT_EQ(character->getComponents<IComponent>()->size(), c.components) << c.control;
+        EXPECT_EQ(character->getComponent<CharacterStatsComponent>()->getTeam(), c.team);
+        EXPECT_EQ(static_cast<bool>(character->getComponent<PlayerMoveComponent>()), c.player);
+        EXPECT_EQ(static_cast<bool>(character->getComponent<PlayerMeComponent>()), c.player);
+        EXPECT_EQ(static_cast<bool>(character->getComponent<AIBasicRangedComponent>()), c.ai);
+        const auto registry = CharacterCommandComponent::getRegistry();
+        EXPECT_EQ(registry ? registry->size() : 0u, (c.player || c.ai) ? 1u : 0u) << c.control;
+        EXPECT_TRUE(objects.getGameObjects().count(character->get_id()));
+    }
+}
+
+TEST_F(CharacterArchetypeTest, PicturesBarsAndColliderSitAroundTheFeet)
+{
+    auto player = make("PlayerControlled");
+    auto list = player->getComponents<SpriteRenderComponent>();
+    const std::vector<std::shared_ptr<SpriteRenderComponent>> pictures(list->begin(), list->end());
+    ASSERT_EQ(pictures.size(), 7u); // indicator, shadow, body, four bars
+
+    const auto& indicator = pictures[0]->getSprite();
+    EXPECT_EQ(indicator.getTextureRect(), sf::IntRect(0, 0, 500, 76)) << "long side along the aim";
+    EXPECT_EQ(indicator.getPosition(), sf::Vector2f(0.f, -38.f));
+    EXPECT_EQ(pictures[1]->getSprite().getPosition(), sf::Vector2f(-32.f, -38.f));
+    EXPECT_EQ(pictures[2]->getSprite().getPosition(), sf::Vector2f(-50.f, -100.f));
+    EXPECT_EQ(pictures[2]->getSprite().getTextureRect(), sf::IntRect(0, 0, 100, 100));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(sprites.getLayer(pictures[i].get()), "Actors");
+    for (int i = 3; i < 7; ++i)
+    {
+        EXPECT_EQ(sprites.getLayer(pictures[i].get()), "Occlusion_bottom");
+        EXPECT_EQ(pictures[i]->getSprite().getTextureRect(), sf::IntRect(0, 0, 1, 1));
+        EXPECT_EQ(pictures[i]->getSprite().getPosition(), sf::Vector2f(-0.5f, i < 5 ? 1.f : 2.f));
+    }
+
+    b2Body* body = player->getComponent<RigidBodyComponent>()->getBody();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->GetType(), b2_dynamicBody);
+    EXPECT_TRUE(body->IsFixedRotation());
+    const b2Fixture* fixture = player->getComponent<ColliderComponent>()->getFixture();
+    ASSERT_NE(fixture, nullptr);
+    EXPECT_FALSE(fixture->IsSensor());
+    const auto* box = static_cast<const b2PolygonShape*>(fixture->GetShape());
+    b2Vec2 low(1e9f, 1e9f);
+    b2Vec2 high(-1e9f, -1e9f);
+    for (int i = 0; i < box->m_count; ++i)
+    {
+        low = b2Min(low, box->m_vertices[i]);
+        high = b2Max(high, box->m_vertices[i]);
+    }
+    // (-12, -14, 25, 25) pixels: a 25-pixel square around the feet.
+    EXPECT_NEAR(low.x * 30.f, -12.f, 1e-3);
+    EXPECT_NEAR(low.y * 30.f, -14.f, 1e-3);
+    EXPECT_NEAR(high.x * 30.f, 13.f, 1e-3);
+    EXPECT_NEAR(high.y * 30.f, 11.f, 1e-3);
+}
+
+TEST_F(CharacterArchetypeTest, OnlyEnemiesDrawAnEvenChanceOfABonusThatMovesAllFourTogether)
+{
+    EXPECT_EQ(drawsBy([&] { make("PlayerControlled"); }), 0);
+    EXPECT_EQ(drawsBy([&] { make("Scarecrow"); }), 0);
+
+    int withBonus = 0;
+    for (unsigned seed = 1; seed <= 40; ++seed)
+    {
+        std::srand(seed);
+        auto enemy = make("BasicRanged");
+        const CharacterStats bonus = enemy->getComponent<CharacterStatsComponent>()->getStats();
+        const float f = bonus.projectile_speed / 300.f;
+        EXPECT_LE(std::abs(f), 1.f);
+        EXPECT_NEAR(bonus.spread, -50.f * f, 1e-3f);
+        EXPECT_NEAR(bonus.cooldown, f, 1e-4f);
+        EXPECT_NEAR(bonus.fuse, 0.55f * f, 1e-4f);
+        EXPECT_EQ(bonus.damage, 0.f);
+        withBonus += bonus.projectile_speed != 0.f;
+
+        // The AI reads its reach after the bonus is in place.
+        const CharacterStats stats = enemy->getComponent<AbilityComponent>()->getStats();
+        EXPECT_NEAR(stats.projectile_speed, 500.f + 300.f * f, 1e-3f);
+    }
+    EXPECT_GT(withBonus, 5);
+    EXPECT_LT(withBonus, 35);
+}
+
+TEST_F(CharacterArchetypeTest, A64PixelPictureGivesASmallerFootprint)
+{
+    auto character = make("", {0, 0, 64, 64});
+    auto list = character->getComponents<SpriteRenderComponent>();
+    auto it = list->begin();
+    ++it; // the shadow comes first, then the body
+    EXPECT_EQ((*it)->getSprite().getPosition(), sf::Vector2f(-32.f, -64.f));
+    const auto* box = static_cast<const b2PolygonShape*>(
+        character->getComponent<ColliderComponent>()->getFixture()->GetShape());
+    b2Vec2 low(1e9f, 1e9f);
+    b2Vec2 high(-1e9f, -1e9f);
+    for (int i = 0; i < box->m_count; ++i)
+    {
+        low = b2Min(low, box->m_vertices[i]);
+        high = b2Max(high, box->m_vertices[i]);
+    }
+    // (-8, -9, 16, 16)
+    EXPECT_NEAR(low.x * 30.f, -8.f, 1e-3);
+    EXPECT_NEAR(low.y * 30.f, -9.f, 1e-3);
+    EXPECT_NEAR(high.x * 30.f, 8.f, 1e-3);
+    EXPECT_NEAR(high.y * 30.f, 7.f, 1e-3);
+}
+
+} // namespace
