@@ -316,4 +316,59 @@ TEST_F(ControllerTest, ANewAICharacterAttacksInItsFirstUpdate)
     }
 }
 
+// The indicator, drawn alone: how many lit pixels lie in a band to the right of the
+// player and in a band below it.
+TEST_F(ControllerTest, IndicatorTurnsToTheMouseAndHidesAtTheCentre)
+{
+    auto go = std::make_shared<GameObject>("archer");
+    go->setPosition(1000.f, 1000.f);
+    auto body = std::make_shared<RigidBodyComponent>(go, b2_dynamicBody, true);
+    auto indicator = std::make_shared<SpriteRenderComponent>(go, window, "../assets/indicator.png");
+    indicator->getSprite().setTextureRect(sf::IntRect(0, 0, 500, 76));
+    indicator->getSprite().setPosition(0.f, -38.f);
+    auto control = std::make_shared<PlayerMoveComponent>(go, *body, 0, *indicator);
+    go->addComponent(body);
+    go->addComponent(indicator);
+    go->addComponent(control);
+    ASSERT_TRUE(indicator->init());
+
+    sf::View view = window.getDefaultView();
+    view.setCenter(1000.f, 1000.f);
+    auto litBands = [&](sf::Vector2i mouse)
+    {
+        sf::Mouse::setPosition(mouse, window);
+        control->update(0.f);
+        window.setView(view);
+        window.clear();
+        indicator->draw();
+        sf::Texture shot;
+        shot.create(1920, 1080);
+        shot.update(window);
+        const sf::Image image = shot.copyToImage();
+        auto lit = [&](int left, int top, int width, int height)
+        {
+            int count = 0;
+            for (int y = top; y < top + height; ++y)
+                for (int x = left; x < left + width; ++x)
+                    count += image.getPixel(x, y) != sf::Color::Black;
+            return count;
+        };
+        // The player stands at the window's centre, (960, 540).
+        return std::make_pair(lit(980, 500, 460, 80), lit(920, 560, 80, 460));
+    };
+
+    sf::Mouse::setPosition({960, 540}, window);
+    if (input->getMousePosition() != sf::Vector2f(960.f, 540.f))
+        GTEST_SKIP() << "the pointer cannot be placed on this display";
+
+    const auto right = litBands({1400, 540});
+    EXPECT_GT(right.first, 1000);
+    EXPECT_EQ(right.second, 0);
+    const auto down = litBands({960, 1000});
+    EXPECT_EQ(down.first, 0);
+    EXPECT_GT(down.second, 1000);
+    const auto centre = litBands({960, 540});
+    EXPECT_EQ(centre.first + centre.second, 0) << "hidden at the centre";
+}
+
 } // namespace
