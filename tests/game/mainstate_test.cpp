@@ -1,6 +1,7 @@
 #include "arenafixture.h"
 
 #include "charactercommandcomponent.h"
+#include "debugdraw.h"
 #include "diagnosticcapture.h"
 #include "eventbus.h"
 #include "gameobjectcreateevent.h"
@@ -219,10 +220,12 @@ TEST_F(ArenaTest, HelpAndTitleVisitsLeaveNothingBehind)
         for (GameState* screen :
              {static_cast<GameState*>(help.get()), static_cast<GameState*>(title.get())})
         {
+            DebugDraw::getInstance()->setEnabled(true);
             testing::internal::CaptureStdout();
             manager.setState(screen);
             const std::string out = testing::internal::GetCapturedStdout();
             EXPECT_EQ(out, screen == title.get() ? "TITLESTATE\n" : "");
+            EXPECT_FALSE(DebugDraw::getInstance()->isEnabled()) << "entering switches it off";
             GameObjectManager& objects = screen == title.get() ? title->getGameObjectManager()
                                                                : help->getGameObjectManager();
             EXPECT_EQ(objects.getGameObjects().size(), 2u) << "the picture and the camera";
