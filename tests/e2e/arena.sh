@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The arena with real input: entering it from the start screen, walking, casting, the
-# help and title screens and back, and a clean end on a close request.
+# help and title screens and back, and a clean end on a close request. The game's frame
+# time depends on the machine's load, so every check polls (bounded) for what it expects.
 set -u
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
@@ -12,20 +13,13 @@ ASSETS=../assets
 HEALTH='g>0.7 && r<0.45 && b<0.45'
 BAR="($HEALTH) || (r<0.3 && g<0.3 && b<0.3)"
 COOLDOWN='g>0.35 && b>0.45 && r<0.3'
-player_at_centre() {
-    local health cooldown
-    health=$(e2e_share "$1" 80 6 920 552 "$BAR")
-    cooldown=$(e2e_share "$1" 80 6 920 562 "$COOLDOWN")
-    [ "$health" -ge 900 ] || e2e_fail "$1: no health bar under the centre ($health)"
-    [ "$cooldown" -ge 900 ] || e2e_fail "$1: no ready cooldown bar under the centre ($cooldown)"
+bars_at_centre() {
+    [ "$(e2e_share "$1" 80 6 920 552 "$BAR")" -ge 900 ] &&
+        [ "$(e2e_share "$1" 80 6 920 562 "$COOLDOWN")" -ge 900 ]
 }
 
 # A new player has full health.
-full_health() {
-    local health
-    health=$(e2e_share "$1" 80 6 920 552 "$HEALTH")
-    [ "$health" -ge 900 ] || e2e_fail "$1: the player's health is not full ($health)"
-}
+full_health() { [ "$(e2e_share "$1" 80 6 920 552 "$HEALTH")" -ge 900 ]; }
 
 # How far (per mille) a screenshot's 100 x 100 square above the centre is from itself with
 # the archer's picture laid over it: small when the archer is drawn there.
@@ -37,66 +31,63 @@ archer_distance() {
         sed -E 's/.*\((.*)\).*/\1/' | awk '{ printf "%d\n", $1 * 1000 }'
 }
 
+# A fresh match: the map covers the screen and the archer stands at its centre, unhurt.
+in_new_match() {
+    bars_at_centre "$1" && full_health "$1" &&
+        [ "$(e2e_share "$1" 1920 1080 0 0 'r+g+b>0.15')" -ge 900 ] &&
+        [ "$(archer_distance "$1")" -le 60 ]
+}
+
+# A full-screen picture of the asset folder is shown.
+showing() { [ "$(e2e_distance "$2" 1800 1000 50 40 "$ASSETS/$1" 60 40)" -le 40 ]; }
+not_showing() { ! showing "$@"; }
+
 sleep 1.5
 e2e_mouse 960 540 # at the centre nothing is aimed
 e2e_key space
-sleep 2
-e2e_shot arena
-player_at_centre arena
-full_health arena
-lit=$(e2e_share arena 1920 1080 0 0 'r+g+b>0.15')
-[ "$lit" -ge 900 ] || e2e_fail "the map does not cover the screen ($lit per mille lit)"
-archer=$(archer_distance arena)
-echo "archer distance $archer"
-[ "$archer" -le 60 ] || e2e_fail "the archer is not at the centre (distance $archer)"
+e2e_until 60 arena in_new_match ||
+    e2e_fail "arena: no map with the unhurt archer at the centre (archer distance $(archer_distance arena))"
 
-# Walking right for a second moves the view; the player stays at its centre.
-e2e_key d 1
-sleep 0.5
-e2e_shot walked
-player_at_centre walked
-moved=$(e2e_changed arena walked 1920 400 0 0)
-[ "$moved" -ge 300 ] || e2e_fail "the view did not move ($moved per mille changed)"
-
-# Aim right of the player and cast: the ability's area appears beside the player.
+# First the cast, while the first enemy is still on its way: its own area, drawn over
+# the player, would hide the colours looked for here.
+# Aim right of the player and cast: the ability's area appears beside the player, in the
+# player's colour, a cyan veil (blue well above red), and the cooldown bar empties.
+CYAN='b > r + 0.15'
 e2e_mouse 1300 540
 sleep 0.5
 e2e_shot aimed
-xdotool keydown --window "$E2E_WINDOW" e
-sleep 0.3
-e2e_shot casting
-xdotool keyup --window "$E2E_WINDOW" e
-# The area burns in the player's colour, a cyan veil: blue well above red.
-CYAN='b > r + 0.15'
 before=$(e2e_share aimed 400 80 1020 500 "$CYAN")
+area_shown() { [ "$(e2e_share "$1" 400 80 1020 500 "$CYAN")" -ge $((before + 400)) ]; }
+xdotool keydown --window "$E2E_WINDOW" e
+e2e_until 10 casting area_shown
+cast=$?
+xdotool keyup --window "$E2E_WINDOW" e
 area=$(e2e_share casting 400 80 1020 500 "$CYAN")
 echo "cyan share right of the player: $before before, $area while casting"
-[ "$area" -ge $((before + 400)) ] || e2e_fail "no ability area right of the player ($before -> $area)"
+[ "$cast" -eq 0 ] || e2e_fail "no ability area right of the player ($before -> $area)"
 cooldown=$(e2e_share casting 80 6 920 562 "$COOLDOWN")
 [ "$cooldown" -le 600 ] || e2e_fail "the cooldown bar did not empty after the cast ($cooldown)"
+
+# Walking right for a second moves the view; the player stays at its centre.
+e2e_key d 1
+e2e_until 10 walked bars_at_centre || e2e_fail "walked: the player's bars are not under the centre"
+moved=$(e2e_changed arena walked 1920 400 0 0)
+[ "$moved" -ge 300 ] || e2e_fail "the view did not move ($moved per mille changed)"
 
 # F11 shows the help picture; Space, after the screen's first second, starts a new match.
 sleep 1
 e2e_key F11
-sleep 1.5
-e2e_shot help
-help=$(e2e_distance help 1800 1000 50 40 "$ASSETS/controller.png" 60 40)
-[ "$help" -le 40 ] || e2e_fail "the help picture is not shown (distance $help)"
+e2e_until 20 help showing controller.png || e2e_fail "the help picture is not shown"
 e2e_mouse 960 540
+sleep 1.2
 e2e_key space
-sleep 1.5
-e2e_shot again
-player_at_centre again
-full_health again
-help=$(e2e_distance again 1800 1000 50 40 "$ASSETS/controller.png" 60 40)
-[ "$help" -gt 40 ] || e2e_fail "still on the help screen after Space"
+e2e_until 20 left_help not_showing controller.png || e2e_fail "still on the help screen after Space"
+e2e_until 60 again in_new_match || e2e_fail "no new match after the help screen"
 
 # Escape leads to the title picture and the trace line.
+sleep 1.2
 e2e_key Escape
-sleep 1.5
-e2e_shot title
-titled=$(e2e_distance title 1800 1000 50 40 "$ASSETS/title.png" 60 40)
-[ "$titled" -le 40 ] || e2e_fail "the title picture is not shown (distance $titled)"
+e2e_until 20 title showing title.png || e2e_fail "the title picture is not shown"
 grep -qx TITLESTATE "$E2E_WORK/game.log" || e2e_fail "no TITLESTATE line"
 
 e2e_end

@@ -166,15 +166,13 @@ void MainState::update(float dt)
 
     // Walk a copy: objects made during the walk (abilities, projectiles, pick-ups) join
     // the manager's map and get their first update in the next frame.
-    // The copy is released before the deletions, so removed objects really go.
-    {
-        std::vector<std::shared_ptr<GameObject>> objects;
-        objects.reserve(m_game_object_manager.getGameObjects().size());
-        for (const auto& go_pair : m_game_object_manager.getGameObjects())
-            objects.push_back(go_pair.second);
-        for (const std::shared_ptr<GameObject>& object : objects)
-            object->update(dt);
-    }
+    // The copy is emptied before the deletions, so removed objects really go; its
+    // storage is kept, so a frame allocates nothing here.
+    for (const auto& go_pair : m_game_object_manager.getGameObjects())
+        m_update_walk.push_back(go_pair.second);
+    for (const std::shared_ptr<GameObject>& object : m_update_walk)
+        object->update(dt);
+    m_update_walk.clear();
 
     m_game_object_manager.update();
     enemyManagement();

@@ -11,6 +11,7 @@
 
 #include <list>
 #include <memory>
+#include <vector>
 
 class GameObject;
 
@@ -53,7 +54,8 @@ private:
     int m_wave = 1;         // Raised before each wave is sent
     int m_wave_divisor = 5; // A wave brings m_wave / m_wave_divisor + 1 enemies
     std::weak_ptr<GameObject> m_player;
-    sf::Text m_text; // Empty until the player dies
+    std::vector<std::shared_ptr<GameObject>> m_update_walk; // This frame's objects; empty between
+    sf::Text m_text;                                        // Empty until the player dies
     sf::Font m_font;
     float m_timer = 0.f;                       // Seconds since the last init
     unsigned long m_player_death_listener = 0; // 0: none registered
