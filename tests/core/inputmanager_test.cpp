@@ -73,8 +73,14 @@ TEST_F(InputManagerTest, KeyStatesAcrossFrames)
         {"key repeat changes nothing", {sf::Event::KeyPressed, sf::Event::KeyPressed}, "1000"},
         {"release", {sf::Event::KeyReleased}, "0011"},
         {"up again", {}, "0001"},
-        {"press and release in one frame", {sf::Event::KeyPressed, sf::Event::KeyReleased}, "0001"},
-        {"the frame after", {}, "0001"},
+        // A quick tap within one slow frame is still a press, then a release.
+        {"press and release in one frame", {sf::Event::KeyPressed, sf::Event::KeyReleased}, "1100"},
+        {"the frame after the tap", {}, "0011"},
+        {"up after the tap", {}, "0001"},
+        {"pressed again", {sf::Event::KeyPressed}, "1100"},
+        // The window system's key repeat may end a held key and press it again at once.
+        {"release and press in one frame", {sf::Event::KeyReleased, sf::Event::KeyPressed}, "1000"},
+        {"released at last", {sf::Event::KeyReleased}, "0011"},
     };
     for (const Step& step : steps)
     {

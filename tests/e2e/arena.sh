@@ -42,53 +42,68 @@ in_new_match() {
 showing() { [ "$(e2e_distance "$2" 1800 1000 50 40 "$ASSETS/$1" 60 40)" -le 40 ]; }
 not_showing() { ! showing "$@"; }
 
-sleep 1.5
-e2e_mouse 960 540 # at the centre nothing is aimed
-e2e_key space
-e2e_until 60 arena in_new_match ||
-    e2e_fail "arena: no map with the unhurt archer at the centre (archer distance $(archer_distance arena))"
+# The start screen's white line of text around the centre.
+start_text_shown() { [ "$(e2e_brightest "$1" 600 120 660 480)" -ge 200 ]; }
 
-# First the cast, while the first enemy is still on its way: its own area, drawn over
-# the player, would hide the colours looked for here.
+# new_match <name>: waits for a fresh match, aiming at nothing meanwhile.
+new_match() {
+    e2e_mouse 960 540 # at the centre nothing is aimed
+    e2e_until 60 "$1" in_new_match ||
+        e2e_fail "$1: no map with the unhurt archer at the centre (archer distance $(archer_distance "$1"))"
+    e2e_note "$1: a new match"
+}
+
+# The match runs on real time while the test works: enemies set out from the passes at
+# once, and on a loaded machine a slow step would let them reach the player. So each
+# check of the player runs right at the start of a match of its own, before the first
+# enemy can be near, and the screen changes in between start new matches.
+
+# Wait for the start screen, then its first second, then Space.
+e2e_until 60 start_screen start_text_shown || e2e_fail "no start screen"
+sleep 1.2
+e2e_key space
+new_match arena
+
 # Aim right of the player and cast: the ability's area appears beside the player, in the
 # player's colour, a cyan veil (blue well above red), and the cooldown bar empties.
 CYAN='b > r + 0.15'
 e2e_mouse 1300 540
-sleep 0.5
 e2e_shot aimed
 before=$(e2e_share aimed 400 80 1020 500 "$CYAN")
 area_shown() { [ "$(e2e_share "$1" 400 80 1020 500 "$CYAN")" -ge $((before + 400)) ]; }
 xdotool keydown --window "$E2E_WINDOW" e
-e2e_until 10 casting area_shown
+e2e_until 30 casting area_shown
 cast=$?
 xdotool keyup --window "$E2E_WINDOW" e
 area=$(e2e_share casting 400 80 1020 500 "$CYAN")
-echo "cyan share right of the player: $before before, $area while casting"
+e2e_note "cyan share right of the player: $before before, $area while casting"
 [ "$cast" -eq 0 ] || e2e_fail "no ability area right of the player ($before -> $area)"
 cooldown=$(e2e_share casting 80 6 920 562 "$COOLDOWN")
 [ "$cooldown" -le 600 ] || e2e_fail "the cooldown bar did not empty after the cast ($cooldown)"
 
-# Walking right for a second moves the view; the player stays at its centre.
-e2e_key d 1
-e2e_until 10 walked bars_at_centre || e2e_fail "walked: the player's bars are not under the centre"
-moved=$(e2e_changed arena walked 1920 400 0 0)
-[ "$moved" -ge 300 ] || e2e_fail "the view did not move ($moved per mille changed)"
-
-# F11 shows the help picture; Space, after the screen's first second, starts a new match.
-sleep 1
+# F11 shows the help picture (the arena has run for more than its first second by now);
+# Space, after the help screen's first second, starts a new match.
 e2e_key F11
-e2e_until 20 help showing controller.png || e2e_fail "the help picture is not shown"
-e2e_mouse 960 540
+e2e_until 30 help showing controller.png || e2e_fail "the help picture is not shown"
+e2e_note "help shown"
 sleep 1.2
 e2e_key space
-e2e_until 20 left_help not_showing controller.png || e2e_fail "still on the help screen after Space"
-e2e_until 60 again in_new_match || e2e_fail "no new match after the help screen"
+e2e_until 30 left_help not_showing controller.png || e2e_fail "still on the help screen after Space"
+new_match again
 
-# Escape leads to the title picture and the trace line.
+# Walking right for a second moves the view; the player stays at its centre.
+e2e_key d 1
+e2e_until 30 walked bars_at_centre || e2e_fail "walked: the player's bars are not under the centre"
+moved=$(e2e_changed again walked 1920 400 0 0)
+e2e_note "walked: $moved per mille of the upper screen changed"
+[ "$moved" -ge 300 ] || e2e_fail "the view did not move ($moved per mille changed)"
+
+# Escape, after the arena's first second, leads to the title picture and the trace line.
 sleep 1.2
 e2e_key Escape
-e2e_until 20 title showing title.png || e2e_fail "the title picture is not shown"
+e2e_until 30 title showing title.png || e2e_fail "the title picture is not shown"
 grep -qx TITLESTATE "$E2E_WORK/game.log" || e2e_fail "no TITLESTATE line"
+e2e_note "title shown"
 
 e2e_end
 echo "arena: ok"

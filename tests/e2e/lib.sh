@@ -2,16 +2,27 @@
 # input through xdotool, and screenshots read by pixel. Every wait is bounded.
 # Usage: source lib.sh; e2e_begin "$@"; ...; e2e_end
 
+# Seconds since the test began, for the notes and failures.
+e2e_elapsed() { echo "+$((SECONDS - E2E_START))s"; }
+
+# e2e_note <text>: a progress line with the time it was reached.
+e2e_note() { echo "[$(e2e_elapsed)] $*"; }
+
+# e2e_fail <text>: prints what was seen, the game's output and where the screenshots
+# are kept, and ends the test.
 e2e_fail() {
-    echo "FAIL: $*" >&2
+    echo "FAIL [$(e2e_elapsed)]: $*" >&2
     [ -f "$E2E_WORK/game.log" ] && { echo "--- game output ---" >&2; cat "$E2E_WORK/game.log" >&2; }
+    E2E_FAILED=1
+    echo "screenshots kept in $E2E_WORK" >&2
     exit 1
 }
 
+# Nothing stays running after the test, however it ends.
 e2e_cleanup() {
     [ -n "${E2E_GAME_PID:-}" ] && kill "$E2E_GAME_PID" 2>/dev/null
     [ -n "${E2E_XVFB_PID:-}" ] && kill "$E2E_XVFB_PID" 2>/dev/null
-    [ -n "${E2E_KEEP:-}" ] || rm -rf "$E2E_WORK"
+    [ -n "${E2E_KEEP:-}${E2E_FAILED:-}" ] || rm -rf "$E2E_WORK"
 }
 
 # e2e_begin <game> <sendclose>: starts a display of its own and the game in it.
@@ -19,13 +30,16 @@ e2e_begin() {
     E2E_GAME=$1
     E2E_SENDCLOSE=$2
     E2E_WORK=$(mktemp -d)
+    E2E_START=$SECONDS
     trap e2e_cleanup EXIT
+    trap 'exit 1' INT TERM
     # -noreset: without it the server resets when SFML's first connection closes and
     # the game's start-up intermittently fails to open the display.
     Xvfb -displayfd 3 -screen 0 1920x1080x24 -noreset -nolisten tcp 3>"$E2E_WORK/display" \
         >"$E2E_WORK/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
-    for _ in $(seq 100); do
+    local end=$((SECONDS + 30))
+    while [ "$SECONDS" -lt "$end" ]; do
         [ -s "$E2E_WORK/display" ] && break
         sleep 0.1
     done
@@ -35,7 +49,8 @@ e2e_begin() {
     LD_PRELOAD="${BRIMHOLD_DRIVER_PRELOAD:-}" "$E2E_GAME" >"$E2E_WORK/game.log" 2>&1 &
     E2E_GAME_PID=$!
     E2E_WINDOW=""
-    for _ in $(seq 200); do
+    local end=$((SECONDS + 60))
+    while [ "$SECONDS" -lt "$end" ]; do
         E2E_WINDOW=$(xdotool search --name '^Brimhold$' 2>/dev/null | head -n1) && [ -n "$E2E_WINDOW" ] && break
         kill -0 "$E2E_GAME_PID" 2>/dev/null || e2e_fail "the game exited during start-up"
         sleep 0.1
@@ -43,9 +58,11 @@ e2e_begin() {
     [ -n "$E2E_WINDOW" ] || e2e_fail "no window named Brimhold"
 }
 
-# e2e_shot <name>: screenshot of the game window into $E2E_WORK/<name>.png
+# e2e_shot <name>: screenshot of the game window into $E2E_WORK/<name>.png, with the
+# fastest compression: a loaded machine spends seconds on the default one.
 e2e_shot() {
-    import -window "$E2E_WINDOW" "$E2E_WORK/$1.png" 2>/dev/null || e2e_fail "screenshot $1"
+    import -window "$E2E_WINDOW" -quality 10 "$E2E_WORK/$1.png" 2>/dev/null ||
+        e2e_fail "screenshot $1"
 }
 
 # e2e_until <seconds> <name> <check> [args...]: takes screenshots named <name> until
@@ -77,19 +94,19 @@ e2e_mean() {
     convert "$E2E_WORK/$1.png" -crop "$2x$3+$4+$5" +repage -format '%[fx:int(255*mean)]' info:
 }
 
-# e2e_key <key> [hold seconds]: a real key press and release. The key is held for a
-# while (0.25 s by default): the game samples keys once a frame, and a press and release
-# that both land within one slow frame are never seen.
+# e2e_key <key> [hold seconds]: a real key press and release, a quick tap by default: the
+# game must see a press even when its release comes within the same slow frame.
 e2e_key() {
     xdotool keydown --window "$E2E_WINDOW" "$1"
-    sleep "${2:-0.25}"
+    sleep "${2:-0.05}"
     xdotool keyup --window "$E2E_WINDOW" "$1"
 }
 
 # e2e_end: a close request must end the game with status 0.
 e2e_end() {
     "$E2E_SENDCLOSE" "$E2E_WINDOW" || e2e_fail "sendclose"
-    for _ in $(seq 150); do
+    local end=$((SECONDS + 60))
+    while [ "$SECONDS" -lt "$end" ]; do
         kill -0 "$E2E_GAME_PID" 2>/dev/null || break
         sleep 0.1
     done
@@ -100,19 +117,31 @@ e2e_end() {
     [ "$status" -eq 0 ] || e2e_fail "the game ended with status $status"
 }
 
+# _e2e_grid <w> <h>: a -sample size that keeps every n-th pixel of a w x h region in each
+# direction, so that at most 40,000 are left. Per-pixel fx checks of a whole screen take
+# half a minute on a loaded machine; a grid of exact pixels answers the same shares.
+_e2e_grid() {
+    local n=1
+    while [ $(( ($1 / n) * ($2 / n) )) -gt 40000 ]; do n=$((n + 1)); done
+    echo "$(($1 / n))x$(($2 / n))!"
+}
+
 # e2e_share <name> <w> <h> <x> <y> <condition>: how many of a region's pixels, per mille,
 # meet an fx condition on r, g and b (each 0 to 1), e.g. 'g>0.6 && r<0.3'.
 e2e_share() {
-    convert "$E2E_WORK/$1.png" -crop "$2x$3+$4+$5" +repage -alpha off -fx "($6) ? 1 : 0" \
-        -format '%[fx:int(1000*mean)]' info:
+    convert "$E2E_WORK/$1.png" -crop "$2x$3+$4+$5" +repage -alpha off -sample "$(_e2e_grid "$2" "$3")" \
+        -fx "($6) ? 1 : 0" -format '%[fx:int(1000*mean)]' info:
 }
 
 # e2e_distance <name> <w> <h> <x> <y> <picture> <px> <py>: how far, per mille (RMSE), a
 # region of a screenshot is from the same-sized region at (px, py) of a picture file.
 e2e_distance() {
-    convert "$E2E_WORK/$1.png" -crop "$2x$3+$4+$5" +repage -alpha off "$E2E_WORK/_a.png"
+    local grid
+    grid=$(_e2e_grid "$2" "$3")
+    convert "$E2E_WORK/$1.png" -crop "$2x$3+$4+$5" +repage -alpha off -sample "$grid" \
+        "$E2E_WORK/_a.png"
     convert "$6" -crop "$2x$3+$7+$8" +repage -background black -alpha remove -alpha off \
-        "$E2E_WORK/_b.png"
+        -sample "$grid" "$E2E_WORK/_b.png"
     compare -metric RMSE "$E2E_WORK/_a.png" "$E2E_WORK/_b.png" null: 2>&1 |
         sed -E 's/.*\((.*)\).*/\1/' | awk '{ printf "%d\n", $1 * 1000 }'
 }
@@ -120,11 +149,14 @@ e2e_distance() {
 # e2e_changed <name1> <name2> <w> <h> <x> <y>: per mille of a region's pixels that differ
 # between two screenshots.
 e2e_changed() {
-    convert "$E2E_WORK/$1.png" -crop "$3x$4+$5+$6" +repage -alpha off "$E2E_WORK/_a.png"
-    convert "$E2E_WORK/$2.png" -crop "$3x$4+$5+$6" +repage -alpha off "$E2E_WORK/_b.png"
-    local differing
+    local grid
+    grid=$(_e2e_grid "$3" "$4")
+    convert "$E2E_WORK/$1.png" -crop "$3x$4+$5+$6" +repage -alpha off -sample "$grid" "$E2E_WORK/_a.png"
+    convert "$E2E_WORK/$2.png" -crop "$3x$4+$5+$6" +repage -alpha off -sample "$grid" "$E2E_WORK/_b.png"
+    local differing pixels
     differing=$(compare -metric AE -fuzz 5% "$E2E_WORK/_a.png" "$E2E_WORK/_b.png" null: 2>&1)
-    echo $(( ${differing%%.*} * 1000 / ($3 * $4) ))
+    pixels=$(identify -format '%[fx:w*h]' "$E2E_WORK/_a.png")
+    echo $(( ${differing%%.*} * 1000 / pixels ))
 }
 
 # e2e_mouse <x> <y>: moves the pointer to a place in the game window.

@@ -5,8 +5,10 @@ set -u
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
 
-sleep 1.5
-e2e_shot start
+# The text appears with the screen's first frame; Space counts after its first second.
+text_shown() { [ "$(e2e_brightest "$1" 600 120 660 480)" -ge 200 ]; }
+e2e_until 60 start text_shown || e2e_fail "no white text around the centre"
+sleep 1.2
 [ "$(e2e_size start)" = "1920 1080" ] || e2e_fail "screenshot is $(e2e_size start), not 1920 1080"
 text=$(e2e_brightest start 600 120 660 480)
 corner=$(e2e_brightest start 300 200 0 0)
@@ -19,7 +21,7 @@ before=$(e2e_share start 600 120 660 480 "$WHITE")
 [ "$before" -ge 5 ] || e2e_fail "too little white text to compare ($before per mille)"
 text_gone() { [ "$(e2e_share "$1" 600 120 660 480 "$WHITE")" -le 2 ]; }
 e2e_key space
-e2e_until 30 after_space text_gone ||
+e2e_until 60 after_space text_gone ||
     e2e_fail "the start text is still shown after Space ($(e2e_share after_space 600 120 660 480 "$WHITE") per mille white)"
 
 e2e_end

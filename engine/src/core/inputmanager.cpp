@@ -50,13 +50,18 @@ void InputManager::process(const sf::Event& event)
     const int code = event.key.code;
     if (code < 0 || code >= key_count)
         return;
-    m_event_keys[code] = event.type == sf::Event::KeyPressed;
+    const bool pressed = event.type == sf::Event::KeyPressed;
+    m_event_keys[code] = pressed;
+    if (pressed)
+        m_tapped_keys[code] = true;
 }
 
 void InputManager::update()
 {
     std::copy(std::begin(m_current_keys), std::end(m_current_keys), std::begin(m_last_keys));
-    std::copy(std::begin(m_event_keys), std::end(m_event_keys), std::begin(m_current_keys));
+    for (int code = 0; code < key_count; ++code)
+        m_current_keys[code] = m_event_keys[code] || m_tapped_keys[code];
+    std::fill(std::begin(m_tapped_keys), std::end(m_tapped_keys), false);
 }
 
 void InputManager::bind(const std::string& action, int key, int player_idx)

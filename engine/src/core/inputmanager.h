@@ -10,7 +10,8 @@
 
 // Program-wide keyboard state and named actions. Key events are recorded as they
 // arrive; update() rolls them over once per frame, so every query during a frame
-// sees the same answer. A key pressed and released between two updates is never seen.
+// sees the same answer. A key pressed and released between two updates (a quick tap
+// in a slow frame) counts as down for one frame, so no press is lost.
 class InputManager
 {
 public:
@@ -46,6 +47,7 @@ private:
     bool m_last_keys[key_count] = {};    // Key states of the previous frame
     bool m_current_keys[key_count] = {}; // Key states of this frame
     bool m_event_keys[key_count] = {};   // As the events left them: down from press to release
+    bool m_tapped_keys[key_count] = {};  // Pressed since the last update, even if released again
     sf::RenderWindow* m_render_window = nullptr; // For the mouse position only; not owned
     std::unordered_map<std::string, int> m_key_bindings[player_count]; // Action -> key, per player
 };
