@@ -9,20 +9,28 @@ ASSETS=../assets
 
 # The player stands at the centre of the view: its health bar (opaque green) and its
 # cooldown bar (half-transparent cyan over gray) lie right under its feet, x 910 to 1010.
+# Both are drawn over every character, ability and projectile, so no enemy can hide them.
 # Enemies may have hurt the player: a health bar is green, then dark gray.
 HEALTH='g>0.7 && r<0.45 && b<0.45'
 BAR="($HEALTH) || (r<0.3 && g<0.3 && b<0.3)"
 COOLDOWN='g>0.35 && b>0.45 && r<0.3'
-bars_at_centre() {
-    [ "$(e2e_share "$1" 80 6 920 552 "$BAR")" -ge 900 ] &&
-        [ "$(e2e_share "$1" 80 6 920 562 "$COOLDOWN")" -ge 900 ]
+# The player's ability area is a cyan veil (blue well above red) reaching right of the
+# player when aimed there; the map has no such colour.
+CYAN='b > r + 0.15'
+
+# look <name>: measures a screenshot in one go: the shares of the health colour, of any
+# health bar colour and of the cooldown colour under the centre, of the screen the map
+# covers, and of cyan right of the player.
+look() {
+    read -r health bar cooldown cover cyan <<<"$(e2e_shares "$1" \
+        80 6 920 552 "$HEALTH" 80 6 920 552 "$BAR" 80 6 920 562 "$COOLDOWN" \
+        1920 1080 0 0 'r+g+b>0.15' 400 80 1020 500 "$CYAN")"
+    seen="health $health, bar $bar, cooldown $cooldown, map $cover, cyan $cyan"
 }
 
-# A new player has full health.
-full_health() { [ "$(e2e_share "$1" 80 6 920 552 "$HEALTH")" -ge 900 ]; }
-
 # How far (per mille) a screenshot's 100 x 100 square above the centre is from itself with
-# the archer's picture laid over it: small when the archer is drawn there.
+# the archer's picture laid over it: small when the archer is drawn there (about 25 on
+# whole pixels, 70 a pixel off them, as after walking), about 170 when it is not.
 archer_distance() {
     convert "$E2E_WORK/$1.png" -crop 100x100+910+440 +repage "$E2E_WORK/_crop.png"
     convert "$E2E_WORK/_crop.png" "$ASSETS/archer.png" -compose over -composite \
@@ -31,12 +39,22 @@ archer_distance() {
         sed -E 's/.*\((.*)\).*/\1/' | awk '{ printf "%d\n", $1 * 1000 }'
 }
 
-# A fresh match: the map covers the screen and the archer stands at its centre, unhurt.
-in_new_match() {
-    bars_at_centre "$1" && full_health "$1" &&
-        [ "$(e2e_share "$1" 1920 1080 0 0 'r+g+b>0.15')" -ge 900 ] &&
-        [ "$(archer_distance "$1")" -le 60 ]
+# A match has begun: the map covers the screen and the archer stands at its centre,
+# unhurt, its bars under its feet.
+in_match() {
+    look "$1"
+    [ "$cover" -ge 900 ] && [ "$health" -ge 900 ] && [ "$bar" -ge 900 ] &&
+        [ "$(archer_distance "$1")" -le 100 ]
 }
+
+# A fresh match: as above, and the ability ready (cooldown bar full).
+in_new_match() { in_match "$1" && [ "$cooldown" -ge 900 ]; }
+
+# Casting in a fresh match: the area beside the unhurt player, the cooldown bar emptied.
+casting_in_new_match() { in_match "$1" && [ "$cyan" -ge 400 ] && [ "$cooldown" -le 600 ]; }
+
+# The player's bars under the centre, whatever its health.
+bars_at_centre() { look "$1" && [ "$bar" -ge 900 ] && [ "$cooldown" -ge 900 ]; }
 
 # A full-screen picture of the asset folder is shown.
 showing() { [ "$(e2e_distance "$2" 1800 1000 50 40 "$ASSETS/$1" 60 40)" -le 40 ]; }
@@ -45,58 +63,64 @@ not_showing() { ! showing "$@"; }
 # The start screen's white line of text around the centre.
 start_text_shown() { [ "$(e2e_brightest "$1" 600 120 660 480)" -ge 200 ]; }
 
-# new_match <name>: waits for a fresh match, aiming at nothing meanwhile.
-new_match() {
-    e2e_mouse 960 540 # at the centre nothing is aimed
-    e2e_until 60 "$1" in_new_match ||
-        e2e_fail "$1: no map with the unhurt archer at the centre (archer distance $(archer_distance "$1"))"
-    e2e_note "$1: a new match"
-}
-
 # The match runs on real time while the test works: enemies set out from the passes at
-# once, and on a loaded machine a slow step would let them reach the player. So each
-# check of the player runs right at the start of a match of its own, before the first
-# enemy can be near, and the screen changes in between start new matches.
+# once and reach the player in some twenty seconds, sooner than slow checks on a loaded
+# machine would get there. So the test acts from the match's first frame, with the keys
+# held before it begins, records the screen, and checks the screenshots afterwards in the
+# order they were taken: a check may take long, the screenshot it reads does not.
 
-# Wait for the start screen, then its first second, then Space.
+# Wait for the start screen, then its first second.
 e2e_until 60 start_screen start_text_shown || e2e_fail "no start screen"
 sleep 1.2
-e2e_key space
-new_match arena
 
-# Aim right of the player and cast: the ability's area appears beside the player, in the
-# player's colour, a cyan veil (blue well above red), and the cooldown bar empties.
-CYAN='b > r + 0.15'
+# Aim right and hold E, then Space: the player casts in its first update and then once
+# per cooldown, so the area shows right of the player from the match's first frames.
 e2e_mouse 1300 540
-e2e_shot aimed
-before=$(e2e_share aimed 400 80 1020 500 "$CYAN")
-area_shown() { [ "$(e2e_share "$1" 400 80 1020 500 "$CYAN")" -ge $((before + 400)) ]; }
 xdotool keydown --window "$E2E_WINDOW" e
-e2e_until 30 casting area_shown
+e2e_record arena
+e2e_key space
+e2e_scan 90 arena casting_in_new_match
 cast=$?
+e2e_record_stop
 xdotool keyup --window "$E2E_WINDOW" e
-area=$(e2e_share casting 400 80 1020 500 "$CYAN")
-e2e_note "cyan share right of the player: $before before, $area while casting"
-[ "$cast" -eq 0 ] || e2e_fail "no ability area right of the player ($before -> $area)"
-cooldown=$(e2e_share casting 80 6 920 562 "$COOLDOWN")
-[ "$cooldown" -le 600 ] || e2e_fail "the cooldown bar did not empty after the cast ($cooldown)"
+[ "$cast" -eq 0 ] ||
+    e2e_fail "in $E2E_SCANNED screenshots, no ability area right of the unhurt player with the cooldown bar emptied (last: $seen)"
+e2e_note "casting in a new match ($E2E_SHOT): $seen"
+start_view=$E2E_SHOT
 
-# F11 shows the help picture (the arena has run for more than its first second by now);
-# Space, after the help screen's first second, starts a new match.
+# F11, after the arena's first second, shows the help picture; Space, after the help
+# screen's first second, starts a new match.
+sleep 1.2
 e2e_key F11
 e2e_until 30 help showing controller.png || e2e_fail "the help picture is not shown"
 e2e_note "help shown"
-sleep 1.2
-e2e_key space
-e2e_until 30 left_help not_showing controller.png || e2e_fail "still on the help screen after Space"
-new_match again
 
-# Walking right for a second moves the view; the player stays at its centre.
-e2e_key d 1
-e2e_until 30 walked bars_at_centre || e2e_fail "walked: the player's bars are not under the centre"
-moved=$(e2e_changed again walked 1920 400 0 0)
-e2e_note "walked: $moved per mille of the upper screen changed"
-[ "$moved" -ge 300 ] || e2e_fail "the view did not move ($moved per mille changed)"
+# Walk right from the new match's first frame: the view moves with the player, who stays
+# at its centre. Nothing is aimed, so nothing is cast. On a loaded machine the first
+# screenshot of the match may come after the player has walked a long way (up to the
+# mountains east of the start, which stop it), so the view is compared with the first
+# match's, which began at the same place.
+e2e_mouse 960 540
+sleep 1.2
+xdotool keydown --window "$E2E_WINDOW" d
+e2e_record again
+e2e_key space
+e2e_scan 90 again in_new_match ||
+    e2e_fail "in $E2E_SCANNED screenshots after the help screen, no new match (last: $seen)"
+e2e_note "a new match ($E2E_SHOT): $seen"
+# Without a cast, nothing right of the player has the ability's colour.
+[ "$cyan" -le 100 ] || e2e_fail "cyan right of the player without a cast ($cyan)"
+moved_on() { bars_at_centre "$1" && moved=$(e2e_changed "$start_view" "$1" 1920 400 0 0) && [ "$moved" -ge 300 ]; }
+moved=0
+# The screenshot of the new match itself may already show the walk.
+E2E_SCAN_NEXT=$((E2E_SCAN_NEXT - 1))
+e2e_scan 90 again moved_on
+walked=$?
+e2e_record_stop
+xdotool keyup --window "$E2E_WINDOW" d
+[ "$walked" -eq 0 ] ||
+    e2e_fail "in $E2E_SCANNED screenshots, the view did not move with the player's bars at its centre (last: $seen, $moved per mille moved)"
+e2e_note "walked ($E2E_SHOT): $moved per mille of the upper screen changed, $seen"
 
 # Escape, after the arena's first second, leads to the title picture and the trace line.
 sleep 1.2

@@ -20,6 +20,7 @@ e2e_fail() {
 
 # Nothing stays running after the test, however it ends.
 e2e_cleanup() {
+    e2e_record_stop
     [ -n "${E2E_GAME_PID:-}" ] && kill "$E2E_GAME_PID" 2>/dev/null
     [ -n "${E2E_XVFB_PID:-}" ] && kill "$E2E_XVFB_PID" 2>/dev/null
     [ -n "${E2E_KEEP:-}${E2E_FAILED:-}" ] || rm -rf "$E2E_WORK"
@@ -27,6 +28,8 @@ e2e_cleanup() {
 
 # e2e_begin <game> <sendclose>: starts a display of its own and the game in it.
 e2e_begin() {
+    # ImageMagick's worker threads only wait for each other on a loaded machine.
+    export MAGICK_THREAD_LIMIT=1
     E2E_GAME=$1
     E2E_SENDCLOSE=$2
     E2E_WORK=$(mktemp -d)
@@ -81,6 +84,61 @@ e2e_until() {
     done
 }
 
+# e2e_record <name>: takes screenshots <name>-000, <name>-001 ... in the background, one
+# after the other, until e2e_record_stop (at most 200). Checks that may be slow read them
+# later with e2e_scan: what they see is what the screen showed when each was taken.
+e2e_record() {
+    e2e_record_stop
+    (
+        for i in $(seq -f '%03g' 0 199); do
+            import -window "$E2E_WINDOW" -quality 10 "$E2E_WORK/_shot.png" 2>/dev/null &&
+                mv "$E2E_WORK/_shot.png" "$E2E_WORK/$1-$i.png"
+            sleep 0.1
+        done
+    ) &
+    E2E_RECORDER=$!
+}
+
+e2e_record_stop() {
+    [ -n "${E2E_RECORDER:-}" ] || return 0
+    kill "$E2E_RECORDER" 2>/dev/null
+    wait "$E2E_RECORDER" 2>/dev/null
+    E2E_RECORDER=""
+}
+
+# e2e_scan <seconds> <name> <check> [args...]: runs `<check> [args...] <shot>` on the
+# screenshots of e2e_record <name> in the order they were taken, until one passes; its
+# name is then in E2E_SHOT. A further scan of the same recording goes on after that one.
+# Fails after the timeout. Screenshots that did not pass are removed as the scan goes,
+# but for the last; E2E_SCANNED counts those looked at.
+e2e_scan() {
+    local timeout=$1 name=$2
+    shift 2
+    local end=$((SECONDS + timeout)) i=0 shot previous=""
+    [ "$name" = "${E2E_SCAN_NAME:-}" ] && i=$E2E_SCAN_NEXT
+    E2E_SCAN_NAME=$name
+    E2E_SHOT=""
+    E2E_SCANNED=0
+    while :; do
+        shot=$name-$(printf '%03d' "$i")
+        while [ ! -f "$E2E_WORK/$shot.png" ]; do
+            [ "$SECONDS" -ge "$end" ] && return 1
+            kill -0 "$E2E_GAME_PID" 2>/dev/null || e2e_fail "the game exited"
+            sleep 0.1
+        done
+        [ -n "$previous" ] && [ -z "${E2E_KEEP:-}" ] && rm -f "$E2E_WORK/$previous.png"
+        E2E_SCANNED=$((E2E_SCANNED + 1))
+        i=$((i + 1))
+        E2E_SCAN_NEXT=$i
+        if "$@" "$shot"; then
+            E2E_SHOT=$shot
+            return 0
+        fi
+        [ "$SECONDS" -ge "$end" ] && return 1
+        previous=$shot
+    done
+}
+
 # e2e_size <name>: "W H" of a screenshot
 e2e_size() { identify -format '%w %h' "$E2E_WORK/$1.png"; }
 
@@ -126,12 +184,25 @@ _e2e_grid() {
     echo "$(($1 / n))x$(($2 / n))!"
 }
 
-# e2e_share <name> <w> <h> <x> <y> <condition>: how many of a region's pixels, per mille,
-# meet an fx condition on r, g and b (each 0 to 1), e.g. 'g>0.6 && r<0.3'.
-e2e_share() {
-    convert "$E2E_WORK/$1.png" -crop "$2x$3+$4+$5" +repage -alpha off -sample "$(_e2e_grid "$2" "$3")" \
-        -fx "($6) ? 1 : 0" -format '%[fx:int(1000*mean)]' info:
+# e2e_shares <name> <w> <h> <x> <y> <condition> [<w> <h> <x> <y> <condition> ...]: for
+# each region, how many of its pixels, per mille, meet an fx condition on r, g and b (each
+# 0 to 1), e.g. 'g>0.6 && r<0.3'; the answers on one line, in order. One process reads the
+# screenshot once for all regions: on a loaded machine every process start costs seconds.
+e2e_shares() {
+    local name=$1
+    shift
+    local regions=()
+    while [ $# -ge 5 ]; do
+        regions+=('(' +clone -crop "$1x$2+$3+$4" +repage -sample "$(_e2e_grid "$1" "$2")"
+                  -fx "($5) ? 1 : 0" -format '%[fx:int(1000*mean)] ' -write info: +delete ')')
+        shift 5
+    done
+    convert "$E2E_WORK/$name.png" -alpha off "${regions[@]}" null:
+    echo
 }
+
+# e2e_share <name> <w> <h> <x> <y> <condition>: e2e_shares for one region.
+e2e_share() { e2e_shares "$@" | tr -d ' '; }
 
 # e2e_distance <name> <w> <h> <x> <y> <picture> <px> <py>: how far, per mille (RMSE), a
 # region of a screenshot is from the same-sized region at (px, py) of a picture file.
