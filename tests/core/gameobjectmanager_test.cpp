@@ -247,12 +247,25 @@ TEST_F(GameObjectManagerTest, ReplacedObjectIsAnnouncedLikeADeletedOneBeforeItIs
     EXPECT_EQ(m_deleted.size(), 1u);
     EXPECT_EQ(m_capture.assertions().size(), 2u);
 
-    // A marked object replaced before the update was announced then, and only then.
-    replacement->markForDelete();
-    auto last = announce("Wall");
+    // A marked object that a deletion listener replaces during the update is announced
+    // by the replacement, and not again when the update comes to it.
+    auto a = announce("A");
+    auto b = announce("B");
+    a->markForDelete();
+    b->markForDelete();
+    m_deleted.clear();
+    std::shared_ptr<GameObject> newcomer;
+    m_on_delete = [&](const std::shared_ptr<GameObject>& object)
+    {
+        if (newcomer)
+            return;
+        newcomer = std::make_shared<GameObject>(object->get_id() == "A" ? "B" : "A");
+        m_manager.addGameObject(newcomer);
+    };
     m_manager.update();
-    EXPECT_EQ(m_deleted, (std::vector<std::string>{"Wall", "Wall"}));
-    EXPECT_EQ(m_manager.getGameObjects().at("Wall"), last);
+    std::sort(m_deleted.begin(), m_deleted.end());
+    EXPECT_EQ(m_deleted, (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(m_manager.getGameObjects().at(newcomer->get_id()), newcomer);
 }
 
 namespace

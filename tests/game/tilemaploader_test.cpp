@@ -261,16 +261,17 @@ TEST_F(TileMapLoaderTest, EachCellTakesTheTilesetTheMapLookupGives)
 {
     // Out of order, as a hand-edited file may be: the lookup stops at the first tileset
     // above an id. Each picture has its own height, so a tile shows which one it took.
-    const int firstIds[] = {1, 100, 50, 200, 150};
-    for (int k = 0; k < 5; ++k)
+    const int firstIds[] = {1, 100, 50, 60, 70, 200, 150, 160};
+    for (int k = 0; k < 8; ++k)
     {
         const std::string file = "set" + std::to_string(k) + ".png";
         makePicture(file, 256, 640 + 32 * k);
         addTileset(firstIds[k], "set" + std::to_string(k), file);
     }
+    // Ids -3 to 260, neighbours taken from far apart so no cell repeats the last answer.
     std::vector<int> cells;
-    for (int id = -3; id <= 260; ++id)
-        cells.push_back(id);
+    for (int id = -3; id < 85; ++id)
+        cells.insert(cells.end(), {id, id + 88, id + 176});
     addLayer("Mixed", static_cast<int>(cells.size()), 1, cells);
 
     DiagnosticCapture capture;
