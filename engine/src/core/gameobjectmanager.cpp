@@ -89,7 +89,7 @@ void GameObjectManager::update()
     for (auto& pending : marked)
     {
         std::shared_ptr<GameObject> game_object = std::move(pending);
-        // An object replaced under its id since the walk was announced then.
+        // An object replaced since the update began was announced by its replacement.
         auto it = m_game_objects.find(game_object->get_id());
         if (it == m_game_objects.end() || it->second != game_object)
             continue;
