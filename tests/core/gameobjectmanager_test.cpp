@@ -223,6 +223,51 @@ TEST_F(GameObjectManagerTest, DuplicateAndMissingIdsAreReported)
     EXPECT_TRUE(m_capture.assertions().empty());
 }
 
+TEST_F(GameObjectManagerTest, ReplacedObjectIsAnnouncedLikeADeletedOneBeforeItIsDropped)
+{
+    auto old = announce("Wall");
+    std::weak_ptr<GameObject> weak_old = old;
+    m_on_delete = [this](const std::shared_ptr<GameObject>& object)
+    {
+        // Still stored while its listeners (the sprite manager among them) let go of it.
+        EXPECT_EQ(m_manager.getGameObjects().at("Wall"), object);
+    };
+    old.reset();
+    auto replacement = announce("Wall");
+
+    EXPECT_EQ(m_deleted, std::vector<std::string>{"Wall"});
+    EXPECT_NE(m_capture.errors().find("Game object with this m_id already exists Wall\n"),
+              std::string::npos);
+    EXPECT_EQ(m_capture.assertions().size(), 1u);
+    EXPECT_EQ(m_manager.getGameObjects().at("Wall"), replacement);
+    EXPECT_TRUE(weak_old.expired());
+
+    // The same object stored again is reported but stays: nothing to announce.
+    m_manager.addGameObject(replacement);
+    EXPECT_EQ(m_deleted.size(), 1u);
+    EXPECT_EQ(m_capture.assertions().size(), 2u);
+
+    // A marked object that a deletion listener replaces during the update is announced
+    // by the replacement, and not again when the update comes to it.
+    auto a = announce("A");
+    auto b = announce("B");
+    a->markForDelete();
+    b->markForDelete();
+    m_deleted.clear();
+    std::shared_ptr<GameObject> newcomer;
+    m_on_delete = [&](const std::shared_ptr<GameObject>& object)
+    {
+        if (newcomer)
+            return;
+        newcomer = std::make_shared<GameObject>(object->get_id() == "A" ? "B" : "A");
+        m_manager.addGameObject(newcomer);
+    };
+    m_manager.update();
+    std::sort(m_deleted.begin(), m_deleted.end());
+    EXPECT_EQ(m_deleted, (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(m_manager.getGameObjects().at(newcomer->get_id()), newcomer);
+}
+
 namespace
 {
 

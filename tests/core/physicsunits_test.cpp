@@ -98,3 +98,32 @@ TEST(PhysicsWorld, OneWorldWithoutGravityCreatesAndDestroysBodies)
     PhysicsManager::destroyBody(nullptr);
     EXPECT_EQ(world->GetBodyCount(), before);
 }
+
+TEST(PhysicsWorld, SoundBoxesHaveFiniteHalfExtentsOfAtLeastTheLinearSlop)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float pixel = PhysicsManager::METERS_PER_PIXEL;
+    const struct
+    {
+        float half_width;
+        float half_height;
+        bool sound;
+    } cases[] = {
+        {0.5f * pixel, 0.5f * pixel, true}, // a box of 1 x 1 px
+        {b2_linearSlop, b2_linearSlop, true},
+        {1e4f, 0.5f * pixel, true},
+        {0.f, 0.f, false},
+        {0.5f * pixel, 0.f, false},
+        {0.9f * b2_linearSlop, 1.f, false},
+        {-1.f, 1.f, false},
+        {-1.f, -1.f, false}, // would have area, but turned inside out
+        {nan, 1.f, false},
+        {1.f, nan, false},
+        {inf, 1.f, false},
+        {1.f, -inf, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PhysicsManager::isSoundBox(c.half_width, c.half_height), c.sound)
+            << c.half_width << " x " << c.half_height;
+}

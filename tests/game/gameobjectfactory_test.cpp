@@ -68,6 +68,47 @@ TEST(GameObjectFactory, BoxColliderCoversItsRectangleInTheBodyFrame)
     EXPECT_FALSE(object->getComponent<ColliderComponent>());
 }
 
+TEST(GameObjectFactory, BoxWithoutAreaGetsSidesOfOnePixelAndOneLine)
+{
+    // On a dynamic body, as a character's: Box2D aborts on the mass of a box without area.
+    const struct
+    {
+        sf::IntRect box;
+        sf::FloatRect made;
+        const char* line; // empty: no line
+    } cases[] = {
+        {{0, 0, 0, 0}, {0, 0, 1, 1}, "collider box 0 x 0 px is too small for the physics"},
+        {{-1, -2, 0, 25}, {-1, -2, 1, 25}, "collider box 0 x 25 px is too small"},
+        {{3, 4, -5, -6}, {3, 4, 1, 1}, "collider box -5 x -6 px is too small"},
+        {{-12, -14, 25, 0}, {-12, -14, 25, 1}, "collider box 25 x 0 px is too small"},
+        {{0, 0, 1, 1}, {0, 0, 1, 1}, ""},
+    };
+    GameplayWorld world;
+    GameObjectFactory& factory = *GameObjectFactory::getInstance();
+    for (const auto& c : cases)
+    {
+        auto object = factory.createGameObject(sf::Vector2f(64.f, 32.f), "Character");
+        auto body = std::make_shared<RigidBodyComponent>(object, b2_dynamicBody, true);
+        DiagnosticCapture capture;
+        auto collider = factory.createBoxCollider(c.box, object, body, false);
+
+        const sf::FloatRect box = fixtureBox(*collider->getFixture());
+        EXPECT_NEAR(box.left, c.made.left, 1e-4f) << c.line;
+        EXPECT_NEAR(box.top, c.made.top, 1e-4f) << c.line;
+        EXPECT_NEAR(box.width, c.made.width, 1e-4f) << c.line;
+        EXPECT_NEAR(box.height, c.made.height, 1e-4f) << c.line;
+        EXPECT_GT(body->getBody()->GetMass(), 0.f);
+        const std::string errors = capture.errors();
+        if (*c.line == '\0')
+        {
+            EXPECT_EQ(errors, "");
+            continue;
+        }
+        EXPECT_EQ(errors.find(object->get_id() + " at (64, 32): " + c.line), 0u) << errors;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    }
+}
+
 TEST(GameObjectFactory, TextureIsCentredOnItsPositionOnTheTopLayer)
 {
     GameplayWorld world;

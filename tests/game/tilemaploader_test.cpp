@@ -1,4 +1,5 @@
 #include "charactercommandcomponent.h"
+#include "collidercomponent.h"
 #include "diagnosticcapture.h"
 #include "gameobject.h"
 #include "gameobjectmanager.h"
@@ -15,6 +16,7 @@
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -196,6 +198,101 @@ TEST_F(TileMapLoaderTest, CellsThatCannotBeDrawnAreSkippedWithOneLinePerLayer)
     EXPECT_TRUE(capture.assertions().empty());
 }
 
+TEST_F(TileMapLoaderTest, IdsNoTilesetCanDrawSoundlyAreSkippedWithOneLinePerLayer)
+{
+    // tiles256.png holds 8 x 2 tiles of 32 px: local ids 0 to 15.
+    const struct
+    {
+        const char* what;
+        std::vector<std::pair<int, const char*>> tilesets; // first id, picture
+        std::vector<int> cells;
+        std::size_t drawn;
+        const char* line;
+    } cases[] = {
+        {"the editor's flip bits",
+         {{1, "tiles256.png"}},
+         {static_cast<int>(0x80000001u), 0x40000001, 0x20000001, INT_MAX, -5, 1},
+         1,
+         "skipped 5 cells with the editor's flip bits (flipped tiles are not drawn)"},
+        {"ids beyond the picture",
+         {{1, "tiles256.png"}},
+         {16, 17, 0x1FFFFFFF, 1000000},
+         1,
+         "skipped 3 cells whose tile lies beyond its tileset's picture"},
+        {"a later tileset starting at the lowest int takes every id",
+         {{1, "tiles256.png"}, {INT_MIN, "tiles256.png"}},
+         {5, 0x1FFFFFFF},
+         0,
+         "skipped 2 cells whose tile lies beyond its tileset's picture"},
+        {"ids below the first tileset",
+         {{10, "tiles256.png"}},
+         {3, 9, 10},
+         1,
+         "skipped 2 cells whose id has no tileset"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        map = std::make_unique<NLTmxMap>();
+        map->tileWidth = 32;
+        map->tileHeight = 32;
+        int index = 0;
+        for (const auto& tileset : c.tilesets)
+            addTileset(tileset.first, "set" + std::to_string(index++), tileset.second);
+        addLayer("Hostile", static_cast<int>(c.cells.size()), 1, c.cells);
+
+        DiagnosticCapture capture;
+        loadTileLayers(map.get(), folder, sprites);
+
+        const auto layers = tileLayers();
+        ASSERT_EQ(layers.size(), 1u);
+        EXPECT_EQ(layers[0]->getLayer().tiles.size(), c.drawn);
+        const std::string errors = capture.errors();
+        EXPECT_NE(errors.find(std::string("Layer Hostile: ") + c.line + "\n"), std::string::npos)
+            << errors;
+        EXPECT_EQ(errors.find("Layer Hostile: "), errors.rfind("Layer Hostile: ")) << errors;
+
+        objects.shutdown();
+        objects.init();
+    }
+}
+
+TEST_F(TileMapLoaderTest, EachCellTakesTheTilesetTheMapLookupGives)
+{
+    // Out of order, as a hand-edited file may be: the lookup stops at the first tileset
+    // above an id. Each picture has its own height, so a tile shows which one it took.
+    const int firstIds[] = {1, 100, 50, 60, 70, 200, 150, 160};
+    for (int k = 0; k < 8; ++k)
+    {
+        const std::string file = "set" + std::to_string(k) + ".png";
+        makePicture(file, 256, 640 + 32 * k);
+        addTileset(firstIds[k], "set" + std::to_string(k), file);
+    }
+    // Ids -3 to 260, neighbours taken from far apart so no cell repeats the last answer.
+    std::vector<int> cells;
+    for (int id = -3; id < 85; ++id)
+        cells.insert(cells.end(), {id, id + 88, id + 176});
+    addLayer("Mixed", static_cast<int>(cells.size()), 1, cells);
+
+    DiagnosticCapture capture;
+    loadTileLayers(map.get(), folder, sprites);
+
+    const TileLayer& layer = tileLayers().at(0)->getLayer();
+    ASSERT_EQ(layer.tiles.size(), 260u) << capture.errors();
+    for (const Tile& tile : layer.tiles)
+    {
+        const int id = cells[static_cast<std::size_t>(tile.index)];
+        const NLTmxMapTileset* expected = map->getTilesetForGid(id);
+        ASSERT_NE(expected, nullptr) << id;
+        const int k = std::stoi(expected->name.substr(3));
+        EXPECT_EQ(tile.sprite->getTexture()->getSize().y, 640u + 32u * k) << id;
+        const int local = id - expected->firstGid;
+        EXPECT_EQ(tile.sprite->getTextureRect(),
+                  sf::IntRect(local % 8 * 32, local / 8 * 32, 32, 32))
+            << id;
+    }
+}
+
 TEST_F(TileMapLoaderTest, MissingTilesetPictureIsReportedAndLoadingGoesOn)
 {
     addTileset(1, "lost", "nowhere.png");
@@ -241,6 +338,37 @@ TEST_F(TileMapLoaderTest, ColliderBecomesAStaticBoxNamedAfterTheObject)
     EXPECT_NEAR(low.y, 0.f, 1e-5);
     EXPECT_NEAR(high.x, 64.f / 30.f, 1e-5);
     EXPECT_NEAR(high.y, 32.f / 30.f, 1e-5);
+}
+
+TEST_F(TileMapLoaderTest, ColliderWithoutAreaIsMadeWithoutAFixture)
+{
+    const struct
+    {
+        int width;
+        int height;
+        bool fixture;
+    } cases[] = {{64, 0, false}, {0, 32, false}, {0, 0, false}, {-64, 32, false}, {1, 1, true}};
+    for (const auto& c : cases)
+    {
+        const std::string size = std::to_string(c.width) + " x " + std::to_string(c.height);
+        SCOPED_TRACE(size);
+        map = std::make_unique<NLTmxMap>();
+        addObject("Collider", "Flat", 100, 200, c.width, c.height);
+        DiagnosticCapture capture;
+        loadObjects(map.get(), folder, sprites);
+
+        auto flat = objects.getGameObjects().at("Flat");
+        b2Body* body = flat->getComponent<RigidBodyComponent>()->getBody();
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(body->GetFixtureList() != nullptr, c.fixture);
+        EXPECT_EQ(flat->getComponent<ColliderComponent>() != nullptr, c.fixture);
+        const std::string line =
+            "Map object \"Flat\": collider " + size + " px has no area, made without a fixture\n";
+        EXPECT_EQ(capture.errors(), c.fixture ? "" : line);
+
+        objects.shutdown();
+        objects.init();
+    }
 }
 
 TEST_F(TileMapLoaderTest, CharacterPropertiesChooseControlAndPicture)

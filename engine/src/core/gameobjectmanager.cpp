@@ -6,6 +6,7 @@
 #include "gameobjectcreateevent.h"
 #include "gameobjectdeleteevent.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -38,11 +39,25 @@ void GameObjectManager::init()
 void GameObjectManager::addGameObject(const std::shared_ptr<GameObject>& game_object)
 {
     const std::string id = game_object->get_id();
-    if (m_game_objects.find(id) != m_game_objects.end())
+    auto it = m_game_objects.find(id);
+    if (it != m_game_objects.end())
     {
         const std::string message = "Game object with this m_id already exists " + id;
         diag::fail(source, duplicate_id_line, message.c_str(),
                    "m_game_objects.find(game_object->get_id()) == m_game_objects.end()");
+
+        // The object that goes must leave the sprite manager and every other listener as
+        // a deleted one does, or they keep pointing into it. Its listeners may store
+        // objects here meanwhile, even under this id, so the entry is looked up again.
+        std::shared_ptr<GameObject> replaced = it->second;
+        while (replaced != game_object && !isBeingAnnounced(replaced.get()))
+        {
+            announceDeletion(replaced);
+            it = m_game_objects.find(id);
+            if (it == m_game_objects.end() || it->second == replaced)
+                break;
+            replaced = it->second;
+        }
     }
     m_game_objects[id] = game_object;
 }
@@ -74,17 +89,33 @@ void GameObjectManager::update()
     for (auto& pending : marked)
     {
         std::shared_ptr<GameObject> game_object = std::move(pending);
-        EventBus::getInstance().fireEvent(std::make_shared<GameObjectDeleteEvent>(game_object));
+        // An object replaced since the update began was announced by its replacement.
+        auto it = m_game_objects.find(game_object->get_id());
+        if (it == m_game_objects.end() || it->second != game_object)
+            continue;
+        announceDeletion(game_object);
 
         // Erase only the entry that still holds this object: a listener may have
         // put another object under the same id, and that one stays.
-        auto it = m_game_objects.find(game_object->get_id());
+        it = m_game_objects.find(game_object->get_id());
         const bool stored = it != m_game_objects.end() && it->second == game_object;
         // Drop our share first, so an object nobody else holds is destroyed by the erase.
         game_object.reset();
         if (stored)
             m_game_objects.erase(it);
     }
+}
+
+void GameObjectManager::announceDeletion(const std::shared_ptr<GameObject>& game_object)
+{
+    m_announcing.push_back(game_object.get());
+    EventBus::getInstance().fireEvent(std::make_shared<GameObjectDeleteEvent>(game_object));
+    m_announcing.pop_back();
+}
+
+bool GameObjectManager::isBeingAnnounced(const GameObject* game_object) const
+{
+    return std::find(m_announcing.begin(), m_announcing.end(), game_object) != m_announcing.end();
 }
 
 void GameObjectManager::shutdown()

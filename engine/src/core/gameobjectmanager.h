@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class GameObject;
 
@@ -24,7 +25,8 @@ public:
     void init();
 
     // Stores the object under its id. An id already stored is reported and fails a
-    // debug assertion; the new object then takes its place.
+    // debug assertion; the object it held is then announced like a deleted one and the
+    // new object takes its place.
     void addGameObject(const std::shared_ptr<GameObject>& game_object);
 
     // The object stored under the id, or an empty pointer (reported).
@@ -44,6 +46,12 @@ public:
     void shutdown();
 
 private:
+    // Fires the object's GameObjectDeleteEvent, remembering it meanwhile so that its
+    // listeners replacing it do not announce it a second time.
+    void announceDeletion(const std::shared_ptr<GameObject>& game_object);
+    bool isBeingAnnounced(const GameObject* game_object) const;
+
     std::unordered_map<std::string, std::shared_ptr<GameObject>> m_game_objects; // By id; shared
-    std::list<unsigned long> m_listener_ids; // Event-bus registrations made by init()
+    std::list<unsigned long> m_listener_ids;     // Event-bus registrations made by init()
+    std::vector<const GameObject*> m_announcing; // Deletion events being fired, innermost last
 };

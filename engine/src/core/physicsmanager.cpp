@@ -77,6 +77,12 @@ b2Color PhysicsManager::toB2Color(const sf::Color& color)
     return b2Color(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f);
 }
 
+bool PhysicsManager::isSoundBox(float half_width, float half_height)
+{
+    return std::isfinite(half_width) && std::isfinite(half_height) && half_width >= b2_linearSlop &&
+           half_height >= b2_linearSlop;
+}
+
 b2Body* PhysicsManager::createBody(const b2BodyDef* def)
 {
     // Box2D refuses while it steps, and its own check stops builds with assertions.

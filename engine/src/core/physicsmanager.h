@@ -37,6 +37,10 @@ public:
     /// Each channel divided by 255; alpha is carried.
     static b2Color toB2Color(const sf::Color& color);
 
+    /// Whether Box2D takes a box of these half extents, in metres, soundly: both finite
+    /// and at least its linear slop. A box without area aborts its mass computation.
+    static bool isSoundBox(float half_width, float half_height);
+
     /// Creates a body in the shared world. Returns null when the world refuses, which it
     /// does while it is stepping.
     static b2Body* createBody(const b2BodyDef* def);

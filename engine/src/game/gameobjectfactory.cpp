@@ -21,7 +21,10 @@
 #include "spriterendercomponent.h"
 #include "vectoralgebra2d.h"
 
+#include <SFML/System/Err.hpp>
 #include <box2d/box2d.h>
+
+#include <cmath>
 
 namespace
 {
@@ -103,10 +106,25 @@ GameObjectFactory::createBoxCollider(sf::IntRect box, std::shared_ptr<GameObject
                                      std::shared_ptr<RigidBodyComponent> body, bool sensor)
 {
     const float scale = PhysicsManager::METERS_PER_PIXEL;
-    const float hx = box.width * scale * 0.5f;
-    const float hy = box.height * scale * 0.5f;
+    float hx = box.width * scale * 0.5f;
+    float hy = box.height * scale * 0.5f;
     const float l = box.left * scale;
     const float t = box.top * scale;
+
+    // A box without area aborts Box2D (a character placed with the map editor's point
+    // tool gets one): a side under one pixel becomes one pixel, so the object still moves
+    // and collides.
+    if (!PhysicsManager::isSoundBox(hx, hy))
+    {
+        const sf::Vector2f position = object->getPosition();
+        sf::err() << object->get_id() << " at (" << position.x << ", " << position.y
+                  << "): collider box " << box.width << " x " << box.height
+                  << " px is too small for the physics, a side under 1 px becomes 1 px"
+                  << std::endl;
+        const float smallest = 0.5f * scale;
+        hx = std::isfinite(hx) && hx >= smallest ? hx : smallest;
+        hy = std::isfinite(hy) && hy >= smallest ? hy : smallest;
+    }
 
     b2PolygonShape shape;
     shape.SetAsBox(hx, hy, b2Vec2(l + hx, t + hy), 0.f);

@@ -17,8 +17,10 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <unordered_map>
 #include <vector>
@@ -53,6 +55,53 @@ bool parseFloat(const std::string& text, float& value)
     return true;
 }
 
+// Finds the tileset NLTmxMap::getTilesetForGid gives, without walking the whole list
+// for every cell. That walk stops at the first tileset whose firstGid lies above the
+// id, so the answer is the last tileset of the longest prefix whose firstGids are all
+// at most the id: with the running maximum of the firstGids, which only grows, that
+// prefix is found by one binary search. Neighbouring cells mostly share a tileset, so
+// the range of ids of the last answer is kept and tried first.
+class TilesetLookup
+{
+public:
+    explicit TilesetLookup(const std::vector<NLTmxMapTileset*>& tilesets) : m_tilesets(tilesets)
+    {
+        m_reach.reserve(tilesets.size());
+        int reach = INT_MIN;
+        for (const NLTmxMapTileset* tileset : tilesets)
+        {
+            reach = std::max(reach, tileset->firstGid);
+            m_reach.push_back(reach);
+        }
+    }
+
+    const NLTmxMapTileset* find(int gid)
+    {
+        if (gid >= m_low && gid < m_high)
+            return m_found;
+        const auto above = std::upper_bound(m_reach.begin(), m_reach.end(), gid);
+        const std::size_t count = static_cast<std::size_t>(above - m_reach.begin());
+        // Every id in [m_low, m_high) gives the same prefix, so the same tileset.
+        m_low = count == 0 ? LLONG_MIN : m_reach[count - 1];
+        m_high = above == m_reach.end() ? LLONG_MAX : *above;
+        m_found = count == 0 ? nullptr : m_tilesets[count - 1];
+        return m_found;
+    }
+
+private:
+    const std::vector<NLTmxMapTileset*>& m_tilesets;
+    std::vector<int> m_reach; // Largest firstGid up to each tileset
+    long long m_low = 0;      // Ids from m_low up to below m_high give m_found
+    long long m_high = 0;
+    const NLTmxMapTileset* m_found = nullptr;
+};
+
+// The editor keeps a tile's flips and turns in the top bits of its id.
+bool hasFlipBits(int gid)
+{
+    return (static_cast<std::uint32_t>(gid) & 0xE0000000u) != 0;
+}
+
 void reportBadNumber(const NLTmxMapObject& object, const NLTmxMapObjectProperty& property,
                      const char* fallback)
 {
@@ -85,6 +134,10 @@ void loadTileLayers(NLTmxMap* map, const std::string& resourcePath, SpriteManage
 
     const int tileWidth = map->tileWidth;
     const int tileHeight = map->tileHeight;
+    TilesetLookup tilesetOf(map->tilesets);
+    // The texture of the last tileset drawn from, so a cell costs no name lookup.
+    const NLTmxMapTileset* textureOwner = nullptr;
+    const sf::Texture* texture = nullptr;
     std::vector<TileLayer> tile_layers(map->layers.size());
     for (std::size_t i = 0; i < map->layers.size(); ++i)
     {
@@ -98,8 +151,10 @@ void loadTileLayers(NLTmxMap* map, const std::string& resourcePath, SpriteManage
         tileLayer.tile_size = sf::Vector2<int>(tileWidth, tileHeight);
 
         // Cells that cannot be drawn are skipped and counted, one line per layer.
+        int flipped = 0;
         int withoutTileset = 0;
         int tooNarrow = 0;
+        int beyondPicture = 0;
         const long cellCount = layer->data && layer->width > 0 && layer->height > 0
                                    ? static_cast<long>(layer->width) * layer->height
                                    : 0;
@@ -108,20 +163,37 @@ void loadTileLayers(NLTmxMap* map, const std::string& resourcePath, SpriteManage
             const int gid = layer->data[j];
             if (gid == 0)
                 continue;
+            if (hasFlipBits(gid))
+            {
+                ++flipped;
+                continue;
+            }
 
-            const NLTmxMapTileset* tileset = map->getTilesetForGid(gid);
-            const int localId = tileset ? gid - tileset->firstGid : -1;
+            const NLTmxMapTileset* tileset = tilesetOf.find(gid);
+            // 64 bits: a tileset may start anywhere in the range of int.
+            const long long localId =
+                tileset ? static_cast<long long>(gid) - tileset->firstGid : -1;
             if (localId < 0)
             {
                 ++withoutTileset;
                 continue;
             }
-            const sf::Texture& texture = *tileSets[tileset->name];
-            const unsigned tilesPerRow =
-                tileWidth > 0 ? texture.getSize().x / static_cast<unsigned>(tileWidth) : 0;
+            if (tileset != textureOwner)
+            {
+                texture = tileSets.at(tileset->name).get();
+                textureOwner = tileset;
+            }
+            const long long tilesPerRow = tileWidth > 0 ? texture->getSize().x / tileWidth : 0;
             if (tilesPerRow == 0)
             {
                 ++tooNarrow;
+                continue;
+            }
+            const long long left = localId % tilesPerRow * tileWidth;
+            const long long top = localId / tilesPerRow * tileHeight;
+            if (tileHeight <= 0 || top + tileHeight > texture->getSize().y)
+            {
+                ++beyondPicture;
                 continue;
             }
 
@@ -129,23 +201,28 @@ void loadTileLayers(NLTmxMap* map, const std::string& resourcePath, SpriteManage
             const int row = static_cast<int>(j / layer->width);
             const sf::Vector2f position(static_cast<float>(column) * tileWidth,
                                         static_cast<float>(row) * tileHeight);
-            const unsigned local = static_cast<unsigned>(localId);
-            const sf::IntRect source(static_cast<int>(local % tilesPerRow) * tileWidth,
-                                     static_cast<int>(local / tilesPerRow) * tileHeight, tileWidth,
+            const sf::IntRect source(static_cast<int>(left), static_cast<int>(top), tileWidth,
                                      tileHeight);
 
             auto sprite = std::make_shared<sf::Sprite>();
-            sprite->setTexture(texture, false);
+            sprite->setTexture(*texture, false);
             sprite->setTextureRect(source);
             sprite->setPosition(position);
             tileLayer.tiles.push_back(Tile{static_cast<int>(j), sprite});
         }
+        if (flipped > 0)
+            sf::err() << "Layer " << layer->name << ": skipped " << flipped
+                      << " cells with the editor's flip bits (flipped tiles are not drawn)"
+                      << std::endl;
         if (withoutTileset > 0)
             sf::err() << "Layer " << layer->name << ": skipped " << withoutTileset
                       << " cells whose id has no tileset" << std::endl;
         if (tooNarrow > 0)
             sf::err() << "Layer " << layer->name << ": skipped " << tooNarrow
                       << " cells of a tileset whose picture is narrower than one tile" << std::endl;
+        if (beyondPicture > 0)
+            sf::err() << "Layer " << layer->name << ": skipped " << beyondPicture
+                      << " cells whose tile lies beyond its tileset's picture" << std::endl;
     }
 
     auto go = std::make_shared<GameObject>("TileMap");
@@ -260,6 +337,15 @@ std::shared_ptr<GameObject> loadCollider(NLTmxMapObject* object)
     const double metresPerPixel = PhysicsManager::METERS_PER_PIXEL;
     const float hx = static_cast<float>(object->width / 2.0 * metresPerPixel);
     const float hy = static_cast<float>(object->height / 2.0 * metresPerPixel);
+    if (!PhysicsManager::isSoundBox(hx, hy))
+    {
+        // A box without area would block nothing, and Box2D cannot take it soundly.
+        sf::err() << "Map object \"" << object->name << "\": collider " << object->width << " x "
+                  << object->height << " px has no area, made without a fixture" << std::endl;
+        game_object->addComponent(rigid_comp);
+        game_object->init();
+        return game_object;
+    }
     b2PolygonShape shape;
     shape.SetAsBox(hx, hy, b2Vec2(hx, hy), 0.f);
 
