@@ -128,6 +128,7 @@ TEST(XmlScanTest, CountsTheNodesRapidxmlAllocates)
         {"<a b c='1'>", 1, 0, 1, 5},
         {"<a><b></a>", 2, 0, 0, 9},
         {"<a>text", 1, 1, 0, 7},
+        {"<a><!-- open", 1, 0, 0, 12},
     };
     for (const auto& expected : cases)
     {

@@ -31,12 +31,16 @@ void skipWhitespace(const char*& p)
         ++p;
 }
 
-// Moves `p` past the next occurrence of `terminator`; false at the end of the text.
+// Moves `p` past the next occurrence of `terminator`; false, with `p` at the end of the
+// text, where there is none (rapidxml looks that far before it gives up).
 bool skipPast(const char*& p, const char* terminator)
 {
     const char* found = std::strstr(p, terminator);
     if (!found)
+    {
+        p += std::strlen(p);
         return false;
+    }
     p = found + std::strlen(terminator);
     return true;
 }
