@@ -129,6 +129,7 @@ TEST(XmlScanTest, CountsTheNodesRapidxmlAllocates)
         {"<a><b></a>", 2, 0, 0, 9},
         {"<a>text", 1, 1, 0, 7},
         {"<a><!-- open", 1, 0, 0, 12},
+        {"<a/x>", 1, 0, 0, 3},
     };
     for (const auto& expected : cases)
     {

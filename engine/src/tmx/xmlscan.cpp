@@ -120,12 +120,13 @@ Node Walk::skipElement()
         ++p;
         return Node::Opened;
     }
-    if (p[0] == '/' && p[1] == '>')
-    {
-        p += 2;
-        return Node::Done;
-    }
-    return Node::Error;
+    if (*p != '/')
+        return Node::Error;
+    ++p;
+    if (*p != '>')
+        return Node::Error;
+    ++p;
+    return Node::Done;
 }
 
 // "<!DOCTYPE " contents up to its '>', with bracketed sections counted.
