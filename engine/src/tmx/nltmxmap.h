@@ -21,7 +21,9 @@ struct NLTmxMap
     /// The tileset that global tile id `gid` belongs to: the last tileset before the first
     /// one whose firstGid lies above `gid`. Null for an id below the first tileset's
     /// firstGid (so for 0, the empty cell, when ids start at 1). Expects the tilesets in
-    /// ascending firstGid order, as Tiled writes them.
+    /// ascending firstGid order, as Tiled writes them; in an unordered list it still stops
+    /// at the first tileset above `gid`. Walks the list: tmx::TilesetIndex gives the same
+    /// answer in O(log n) for callers that look up many ids.
     NLTmxMapTileset* getTilesetForGid(int gid) const;
 
     int width = 0;                            ///< in tiles
