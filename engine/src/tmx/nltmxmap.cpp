@@ -214,7 +214,7 @@ template <typename T> void adopt(std::vector<T*>& owners, std::unique_ptr<T> rec
 class MapReader
 {
 public:
-    MapReader(std::size_t text_size)
+    explicit MapReader(std::size_t text_size)
         : m_bound(2 * static_cast<unsigned long long>(text_size) + tmxMemorySlackBytes),
           m_left(m_bound)
     {
