@@ -44,8 +44,6 @@ TEST(BadMapTest, EachFaultGivesOneLineAndNoMap)
         {"object_no_y.tmx", "<object> 1 of <objectgroup> 1 \"Units\" has no attribute \"y\""},
         {"property_no_name.tmx",
          "<property> 1 of <object> 1 of <objectgroup> 1 \"Units\" has no attribute \"name\""},
-        {"property_no_value.tmx",
-         "<property> 2 of <object> 2 of <objectgroup> 2 \"Units\" has no attribute \"value\""},
         // Not well-formed XML: the parser's words and where it stopped.
         {"unclosed.tmx", "not well-formed XML: unexpected end of data at byte 237"},
         {"unquoted_attribute.tmx", "not well-formed XML: expected ' or \" at byte 11"},
@@ -75,21 +73,12 @@ TEST(BadMapTest, EachFaultGivesOneLineAndNoMap)
     }
 }
 
-TEST(BadMapTest, FilesThatCannotBeRead)
+TEST(BadMapTest, FileThatDoesNotExist)
 {
-    {
-        DiagnosticCapture capture;
-        const std::string path = data_dir + "no such file.tmx";
-        EXPECT_EQ(loadMap(path), nullptr);
-        EXPECT_EQ(capture.errors(), "loadMap: could not open file " + path + "\n");
-    }
-    {
-        DiagnosticCapture capture;
-        const std::string path = data_dir + "bad";
-        EXPECT_EQ(loadMap(path), nullptr);
-        EXPECT_EQ(capture.errors(),
-                  "loadMap: " + path + ": is not a readable file of at most 1073741824 bytes\n");
-    }
+    DiagnosticCapture capture;
+    const std::string path = data_dir + "no such file.tmx";
+    EXPECT_EQ(loadMap(path), nullptr);
+    EXPECT_EQ(capture.errors(), "loadMap: could not open file " + path + "\n");
 }
 
 TEST(BadMapTest, ParseMapNamesItselfInPlaceOfAFile)

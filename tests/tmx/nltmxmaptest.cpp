@@ -1,10 +1,12 @@
 #include "nltmxmap.h"
 #include "diagnosticcapture.h"
+#include "tilesetindex.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -152,6 +154,73 @@ TEST(NLTmxMapTest, OptionalAttributesPresentAndAbsent)
     EXPECT_TRUE(empty_properties.properties.empty());
 }
 
+TEST(NLTmxMapTest, PropertyWithoutValueTakesItsText)
+{
+    std::unique_ptr<NLTmxMap> map = loadQuietly("properties.tmx");
+    ASSERT_NE(map, nullptr);
+    const struct
+    {
+        const char* name;
+        const char* value;
+    } cases[] = {
+        {"attribute", "plain"},
+        {"attribute wins", "from attribute"},
+        {"multi-line", "first line\n  second line\n"},
+        {"entities", "a < b & c"},
+        {"split by a comment", "leftright"},
+        {"cdata", "<raw> & text"},
+        {"element text only", "beforeafter"},
+        {"empty", ""},
+        {"self-closed", ""},
+    };
+    const std::vector<NLTmxMapObjectProperty*>& properties =
+        map->groups.at(0)->objects.at(0)->properties;
+    ASSERT_EQ(properties.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+    {
+        EXPECT_EQ(properties[i]->name, cases[i].name);
+        EXPECT_EQ(properties[i]->value, cases[i].value) << cases[i].name;
+    }
+}
+
+// Names match exactly, and each element is looked for among its parent's own children:
+// in every pair below the first is the one a looser reader would take.
+TEST(NLTmxMapTest, ReadsExactNamesAmongDirectChildrenOnly)
+{
+    std::string text =
+        "<map Width='9' width='2' height='1' tilewidth='8' tileheight='8'>"
+        "<Tileset firstgid='1' name='upper' tilewidth='8' tileheight='8'>"
+        "<image source='upper.png'/></Tileset>"
+        "<tileset firstgid='1' name='lower' tilewidth='8' tileheight='8'>"
+        "<Image source='upper.png'/><image source='lower.png'/></tileset>"
+        "<group name='g'><layer name='nested' width='1' height='1'><data>9</data></layer>"
+        "<objectgroup name='nested'/></group>"
+        "<LAYER name='upper' width='1' height='1'><data>9</data></LAYER>"
+        "<layer name='lower' width='2' height='1'><Data>9,9</Data><data>4,5</data></layer>"
+        "<objectgroup name='units'><Object x='1' y='1'/>"
+        "<group><object x='2' y='2'/></group>"
+        "<object Name='upper' x='3' y='3'><Properties><property name='p' value='v'/>"
+        "</Properties></object></objectgroup>"
+        "</map>";
+    DiagnosticCapture capture;
+    std::unique_ptr<NLTmxMap> map(parseMap(&text[0]));
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(capture.errors(), "");
+    EXPECT_EQ(map->width, 2);
+    ASSERT_EQ(map->tilesets.size(), 1u);
+    EXPECT_EQ(map->tilesets[0]->name, "lower");
+    EXPECT_EQ(map->tilesets[0]->filename, "lower.png");
+    ASSERT_EQ(map->layers.size(), 1u);
+    EXPECT_EQ(map->layers[0]->name, "lower");
+    EXPECT_EQ(cells(*map->layers[0]), (std::vector<int>{4, 5}));
+    ASSERT_EQ(map->groups.size(), 1u);
+    ASSERT_EQ(map->groups[0]->objects.size(), 1u);
+    const NLTmxMapObject& object = *map->groups[0]->objects[0];
+    EXPECT_EQ(object.x, 3);
+    EXPECT_EQ(object.name, "");
+    EXPECT_TRUE(object.properties.empty());
+}
+
 TEST(NLTmxMapTest, NumbersReadAsAtoiWouldButSaturate)
 {
     std::unique_ptr<NLTmxMap> map = loadQuietly("numbers.tmx");
@@ -281,6 +350,46 @@ TEST(NLTmxMapTest, GetTilesetForGid)
     EXPECT_EQ(same.getTilesetForGid(0), nullptr);
     for (int gid : {1, 2, 64, 65, INT_MAX})
         EXPECT_EQ(same.getTilesetForGid(gid), same.tilesets[1]) << gid;
+
+    // Out of order, the walk still stops at the first tileset above the id: 50 is never
+    // reached for ids below 100.
+    NLTmxMap unordered;
+    unordered.tilesets = {new NLTmxMapTileset, new NLTmxMapTileset, new NLTmxMapTileset};
+    unordered.tilesets[0]->firstGid = 1;
+    unordered.tilesets[1]->firstGid = 100;
+    unordered.tilesets[2]->firstGid = 50;
+    const struct
+    {
+        int gid;
+        int index; // -1: none
+    } unordered_cases[] = {{0, -1}, {1, 0}, {60, 0}, {99, 0}, {100, 2}, {120, 2}};
+    for (const auto& expected : unordered_cases)
+    {
+        NLTmxMapTileset* tileset =
+            expected.index < 0 ? nullptr : unordered.tilesets[expected.index];
+        EXPECT_EQ(unordered.getTilesetForGid(expected.gid), tileset) << expected.gid;
+    }
+}
+
+// The index answers exactly what the walk answers, in any order of tilesets.
+TEST(NLTmxMapTest, TilesetIndexAgreesWithGetTilesetForGid)
+{
+    std::mt19937 random(12);
+    std::uniform_int_distribution<int> first_gid(-3, 40);
+    for (int round = 0; round < 200; ++round)
+    {
+        NLTmxMap map;
+        const int count = round % 7;
+        for (int i = 0; i < count; ++i)
+        {
+            map.tilesets.push_back(new NLTmxMapTileset);
+            // Mostly ascending, as the editor writes them, with some out of order.
+            map.tilesets.back()->firstGid = round % 2 ? first_gid(random) : i * 10 + 1;
+        }
+        const tmx::TilesetIndex index(map);
+        for (int gid : {INT_MIN, -4, -1, 0, 1, 2, 9, 10, 11, 12, 25, 40, 41, 61, INT_MAX})
+            ASSERT_EQ(index.find(gid), map.getTilesetForGid(gid)) << round << " " << gid;
+    }
 }
 
 TEST(NLTmxMapTest, GetTilesetForGidOnALoadedMap)

@@ -1,5 +1,5 @@
 #include "tmxnumbers.h"
-#include "xmlnesting.h"
+#include "xmlscan.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +68,7 @@ TEST(TmxNumbersTest, TileIdsMatchStrtokAndAtoiOnRandomText)
     }
 }
 
-TEST(XmlNestingTest, DepthAsRapidxmlDescends)
+TEST(XmlScanTest, DepthAsRapidxmlDescends)
 {
     const struct
     {
@@ -86,19 +86,60 @@ TEST(XmlNestingTest, DepthAsRapidxmlDescends)
         {"<!DOCTYPE a [ <!ELEMENT a ANY> <!-- [ ] --> ]><a><b></b></a>", 2},
         {"<?xml version='1.0'?><?pi <b><c> ?><a><b/></a>", 1},
         {"<a>text &amp; more <b>x</b> tail</a>", 2},
-        {"<a></b  ><c><d></d></c></a>", 2},
+        {"<a><b></b  ><c><d></d></c></a>", 3},
         // Where rapidxml stops, the walk has seen at least as deep.
         {"<a><b><c>", 3},
         {"<a><b x=1><c><d>", 1},
         {"<a><b/ ><c><d>", 1},
+        {"<a></b><c><d></d></c></a>", 1},
     };
     for (const auto& expected : cases)
-        EXPECT_EQ(tmx::xmlNestingDepth(expected.text, 100), expected.depth) << expected.text;
+        EXPECT_EQ(tmx::scanXml(expected.text, 100).depth, expected.depth) << expected.text;
 
     std::string deep;
     for (int i = 0; i < 1000; ++i)
         deep += "<a>";
-    EXPECT_EQ(tmx::xmlNestingDepth(deep.c_str(), 10), 11);
+    EXPECT_EQ(tmx::scanXml(deep.c_str(), 10).depth, 11);
+}
+
+// The counts bound what rapidxml takes from its pool, so they must miss nothing it
+// allocates; where it stops, the walk stops no earlier.
+TEST(XmlScanTest, CountsTheNodesRapidxmlAllocates)
+{
+    const struct
+    {
+        const char* text;
+        long long elements;
+        long long texts;
+        long long attributes;
+        std::size_t end; // where the walk stops
+    } cases[] = {
+        {"<a/>", 1, 0, 0, 4},
+        {"<a x='1' y=\"2\"><b z='3'/></a>", 2, 0, 3, 29},
+        // White space alone makes no data node; anything else does, in pieces around
+        // children and CDATA.
+        {"<a>\n <b/>\t</a>", 2, 0, 0, 14},
+        {"<a> x <b/>y<![CDATA[z]]>w</a>", 2, 4, 0, 29},
+        {"<![CDATA[top]]><a/>", 1, 1, 0, 19},
+        // Declarations, instructions, comments and doctypes make no node.
+        {"<?xml version='1.0'?><!DOCTYPE a><!-- c --><?pi x?><a/>", 1, 0, 0, 55},
+        // rapidxml allocates an element before its name and an attribute before its '='.
+        {"<a><>", 2, 0, 0, 4},
+        {"<a b c='1'>", 1, 0, 1, 5},
+        {"<a><b></a>", 2, 0, 0, 9},
+        {"<a>text", 1, 1, 0, 7},
+        {"<a><!-- open", 1, 0, 0, 12},
+        {"<a/x>", 1, 0, 0, 3},
+    };
+    for (const auto& expected : cases)
+    {
+        const tmx::XmlShape shape = tmx::scanXml(expected.text, 100);
+        EXPECT_EQ(shape.elements, expected.elements) << expected.text;
+        EXPECT_EQ(shape.texts, expected.texts) << expected.text;
+        EXPECT_EQ(shape.attributes, expected.attributes) << expected.text;
+        EXPECT_EQ(static_cast<std::size_t>(shape.end - expected.text), expected.end)
+            << expected.text;
+    }
 }
 
 } // namespace
