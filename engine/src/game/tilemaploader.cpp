@@ -10,6 +10,7 @@
 #include "rigidbodycomponent.h"
 #include "spritemanager.h"
 #include "tilelayerrendercomponent.h"
+#include "tilesetindex.h"
 
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -17,7 +18,6 @@
 
 #include <box2d/box2d.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -54,47 +54,6 @@ bool parseFloat(const std::string& text, float& value)
     value = parsed;
     return true;
 }
-
-// Finds the tileset NLTmxMap::getTilesetForGid gives, without walking the whole list
-// for every cell. That walk stops at the first tileset whose firstGid lies above the
-// id, so the answer is the last tileset of the longest prefix whose firstGids are all
-// at most the id: with the running maximum of the firstGids, which only grows, that
-// prefix is found by one binary search. Neighbouring cells mostly share a tileset, so
-// the range of ids of the last answer is kept and tried first.
-class TilesetLookup
-{
-public:
-    explicit TilesetLookup(const std::vector<NLTmxMapTileset*>& tilesets) : m_tilesets(tilesets)
-    {
-        m_reach.reserve(tilesets.size());
-        int reach = INT_MIN;
-        for (const NLTmxMapTileset* tileset : tilesets)
-        {
-            reach = std::max(reach, tileset->firstGid);
-            m_reach.push_back(reach);
-        }
-    }
-
-    const NLTmxMapTileset* find(int gid)
-    {
-        if (gid >= m_low && gid < m_high)
-            return m_found;
-        const auto above = std::upper_bound(m_reach.begin(), m_reach.end(), gid);
-        const std::size_t count = static_cast<std::size_t>(above - m_reach.begin());
-        // Every id in [m_low, m_high) gives the same prefix, so the same tileset.
-        m_low = count == 0 ? LLONG_MIN : m_reach[count - 1];
-        m_high = above == m_reach.end() ? LLONG_MAX : *above;
-        m_found = count == 0 ? nullptr : m_tilesets[count - 1];
-        return m_found;
-    }
-
-private:
-    const std::vector<NLTmxMapTileset*>& m_tilesets;
-    std::vector<int> m_reach; // Largest firstGid up to each tileset
-    long long m_low = 0;      // Ids from m_low up to below m_high give m_found
-    long long m_high = 0;
-    const NLTmxMapTileset* m_found = nullptr;
-};
 
 // The editor keeps a tile's flips and turns in the top bits of its id.
 bool hasFlipBits(int gid)
@@ -134,7 +93,8 @@ void loadTileLayers(NLTmxMap* map, const std::string& resourcePath, SpriteManage
 
     const int tileWidth = map->tileWidth;
     const int tileHeight = map->tileHeight;
-    TilesetLookup tilesetOf(map->tilesets);
+    // Many tilesets must not make every cell walk the list.
+    const tmx::TilesetIndex tilesetOf(*map);
     // The texture of the last tileset drawn from, so a cell costs no name lookup.
     const NLTmxMapTileset* textureOwner = nullptr;
     const sf::Texture* texture = nullptr;
