@@ -3,6 +3,7 @@
 #include "charactercommandcomponent.h"
 #include "characterstatscomponent.h"
 #include "collidercomponent.h"
+#include "diagnosticcapture.h"
 #include "gameobject.h"
 #include "gameobjectfactory.h"
 #include "gameobjectmanager.h"
@@ -41,6 +42,7 @@ protected:
         sprites.shutdown();
         objects.shutdown();
         CharacterCommandComponent::clearRegistry();
+        GameObjectFactory::getInstance()->setSpriteManager(nullptr);
     }
 
     std::shared_ptr<GameObject> make(const std::string& control,
@@ -96,6 +98,23 @@ TEST_F(CharacterArchetypeTest, ControlKindChoosesTeamControllerAndRegistryEntry)
         const auto registry = CharacterCommandComponent::getRegistry();
         EXPECT_EQ(registry ? registry->size() : 0u, (c.player || c.ai) ? 1u : 0u) << c.control;
         EXPECT_TRUE(objects.getGameObjects().count(character->get_id()));
+    }
+}
+
+// Without a sprite manager there is no character to make: nothing is announced,
+// registered or drawn, and the caller gets an empty pointer.
+TEST_F(CharacterArchetypeTest, NoSpriteManagerNoCharacter)
+{
+    GameObjectFactory::getInstance()->setSpriteManager(nullptr);
+    CharacterCommandComponent::clearRegistry();
+    for (const char* control : {"PlayerControlled", "BasicRanged"})
+    {
+        DiagnosticCapture capture;
+        EXPECT_EQ(drawsBy([&] { EXPECT_FALSE(make(control)) << control; }), 0) << control;
+        EXPECT_EQ(capture.assertions(), (std::vector<std::string>{"m_sprite_manager != nullptr"}));
+        EXPECT_TRUE(objects.getGameObjects().empty()) << control;
+        const auto registry = CharacterCommandComponent::getRegistry();
+        EXPECT_TRUE(!registry || registry->empty()) << control;
     }
 }
 
