@@ -189,6 +189,43 @@ TEST_F(CharacterArchetypeTest, OnlyEnemiesDrawAnEvenChanceOfABonusThatMovesAllFo
     EXPECT_LT(withBonus, 35);
 }
 
+// The first fraction opens the bonus only above 0.5; the second maps 0 to 1 onto
+// f = -1 to 1. The seeds were found by search; the assertions check that this
+// generator still gives their fractions.
+TEST_F(CharacterArchetypeTest, BonusGateAndTheEndsOfItsRange)
+{
+    const struct
+    {
+        unsigned seed;
+        bool bonus;
+        float f;
+    } cases[] = {
+        {13946515u, false, 0.f},  // First fraction exactly 0.5
+        {106249131u, true, 1.f},  // Above 0.5, then 1
+        {303182306u, true, -1.f}, // Above 0.5, then (nearly) 0
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.seed);
+        std::srand(c.seed);
+        const float first = CharacterCommandComponent::random01();
+        const float second = CharacterCommandComponent::random01();
+        ASSERT_TRUE(c.bonus ? first > 0.5f : first == 0.5f) << "search new seeds";
+        if (c.bonus)
+            ASSERT_TRUE(c.f > 0.f ? second == 1.f : second < 1e-8f) << "search new seeds";
+
+        std::srand(c.seed);
+        auto enemy = make("BasicRanged");
+        const CharacterStats bonus = enemy->getComponent<CharacterStatsComponent>()->getStats();
+        EXPECT_EQ(bonus.projectile_speed, 300.f * c.f);
+        EXPECT_EQ(bonus.spread, -50.f * c.f);
+        EXPECT_EQ(bonus.cooldown, c.f);
+        EXPECT_EQ(bonus.fuse, 0.55f * c.f);
+        EXPECT_EQ(bonus.damage, 0.f);
+        EXPECT_EQ(bonus.velocity, sf::Vector2f());
+    }
+}
+
 TEST_F(CharacterArchetypeTest, A64PixelPictureGivesASmallerFootprint)
 {
     auto character = make("", {0, 0, 64, 64});
