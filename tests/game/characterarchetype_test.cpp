@@ -212,7 +212,9 @@ TEST_F(CharacterArchetypeTest, BonusGateAndTheEndsOfItsRange)
         const float second = CharacterCommandComponent::random01();
         ASSERT_TRUE(c.bonus ? first > 0.5f : first == 0.5f) << "search new seeds";
         if (c.bonus)
+        {
             ASSERT_TRUE(c.f > 0.f ? second == 1.f : second < 1e-8f) << "search new seeds";
+        }
 
         std::srand(c.seed);
         auto enemy = make("BasicRanged");
