@@ -137,4 +137,35 @@ TEST_F(GameStateManagerTest, FindStateAndReplacedRegistration)
     EXPECT_EQ(journal, (Journal{"A2.init", "A2.draw"}));
 }
 
+// The replaced state is the one running: it goes on (AddressSanitizer watches) until
+// the next switch leaves it, and is released then.
+TEST_F(GameStateManagerTest, ReplacingTheCurrentStateKeepsItUntilItIsLeft)
+{
+    auto original = std::make_shared<JournalState>("A", journal);
+    std::weak_ptr<GameState> watched = original;
+    manager.registerState("A", std::move(original));
+    manager.changeState("A");
+    frame();
+    journal.clear();
+
+    manager.registerState("A", std::make_shared<JournalState>("A2", journal));
+    frame();
+    EXPECT_FALSE(watched.expired());
+    manager.changeState("A"); // The name now leads to the replacement
+    frame();
+    EXPECT_TRUE(watched.expired());
+    frame();
+    EXPECT_EQ(journal, (Journal{"A.update", "A.draw", "A.exit", "A2.init", "A2.draw", "A2.update",
+                                "A2.draw"}));
+}
+
+// A request made by name goes to whatever is registered under the name when it is applied.
+TEST_F(GameStateManagerTest, ReplacingThePendingStateEntersTheReplacement)
+{
+    manager.changeState("A");
+    manager.registerState("A", std::make_shared<JournalState>("A2", journal));
+    frame();
+    EXPECT_EQ(journal, (Journal{"A2.init", "A2.draw"}));
+}
+
 } // namespace

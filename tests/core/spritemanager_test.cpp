@@ -231,3 +231,30 @@ TEST_F(SpriteManagerTest, ShutdownForgetsEverythingAndStopsListening)
 }
 
 } // namespace
+
+namespace
+{
+
+// At program end a state is destroyed without being left: its sprite manager goes while
+// still registered. Later announcements must not reach it (AddressSanitizer watches).
+TEST(SpriteManagerLifetime, DestroyedWithoutShutdownStopsListening)
+{
+    sf::RenderWindow window; // Never opened
+    std::vector<std::string> log;
+    auto object = std::make_shared<GameObject>("object");
+    auto component = std::make_shared<LoggingComponent>(object, window, "A", log);
+    object->addComponent(component);
+    {
+        DiagnosticCapture diagnostics;
+        {
+            SpriteManager manager(&window);
+            manager.init();
+        }
+        EXPECT_EQ(count(diagnostics.errors(), "Removed m_listener with given m_id. "), 2);
+    }
+    EventBus::getInstance().fireEvent(
+        std::make_shared<RenderableCreateEvent>("Actors", *component));
+    EventBus::getInstance().fireEvent(std::make_shared<GameObjectDeleteEvent>(object));
+}
+
+} // namespace

@@ -167,3 +167,27 @@ TEST(AbilityComponent, CooldownBar)
     caster.ability->update(0.375f);
     EXPECT_EQ(world.litPixelsInRow(bar, row), 50);
 }
+
+// A pick-up that shortens the cooldown while one runs, then a recalculation (as the AI's
+// and the gamepad's getStats() make every frame): the bar stays within its 100 pixels,
+// empty until the timer falls below the new cooldown.
+TEST(AbilityComponent, CooldownBarStaysWithinItsWidthWhenTheCooldownShrinks)
+{
+    GameplayWorld world(true);
+    TestCharacter caster = world.makeCharacter(sf::Vector2f(200.f, 100.f), 0);
+    const int row = 125; // 20 to 30 pixels below the feet
+    CharacterStats bonus(true);
+    bonus.cooldown = 1.f; // 2.5 s
+    caster.stats->setStats(bonus);
+    caster.ability->use(sf::Vector2f(1.f, 0.f));
+    caster.ability->update(0.f);
+
+    bonus.cooldown = -1.f; // 0.5 s
+    caster.stats->setStats(bonus);
+    caster.ability->getStats();
+    for (const int width : {0, 0, 0, 50}) // 2.5, 1.75, 1 and 0.25 s left
+    {
+        caster.ability->update(0.75f);
+        EXPECT_EQ(world.litPixelsInRow(*caster.cooldown_bar, row), width);
+    }
+}

@@ -3,6 +3,7 @@
 #include "charactercommandcomponent.h"
 #include "characterstatscomponent.h"
 #include "collidercomponent.h"
+#include "diagnosticcapture.h"
 #include "gameobject.h"
 #include "gameobjectfactory.h"
 #include "gameobjectmanager.h"
@@ -41,6 +42,7 @@ protected:
         sprites.shutdown();
         objects.shutdown();
         CharacterCommandComponent::clearRegistry();
+        GameObjectFactory::getInstance()->setSpriteManager(nullptr);
     }
 
     std::shared_ptr<GameObject> make(const std::string& control,
@@ -96,6 +98,23 @@ TEST_F(CharacterArchetypeTest, ControlKindChoosesTeamControllerAndRegistryEntry)
         const auto registry = CharacterCommandComponent::getRegistry();
         EXPECT_EQ(registry ? registry->size() : 0u, (c.player || c.ai) ? 1u : 0u) << c.control;
         EXPECT_TRUE(objects.getGameObjects().count(character->get_id()));
+    }
+}
+
+// Without a sprite manager there is no character to make: nothing is announced,
+// registered or drawn, and the caller gets an empty pointer.
+TEST_F(CharacterArchetypeTest, NoSpriteManagerNoCharacter)
+{
+    GameObjectFactory::getInstance()->setSpriteManager(nullptr);
+    CharacterCommandComponent::clearRegistry();
+    for (const char* control : {"PlayerControlled", "BasicRanged"})
+    {
+        DiagnosticCapture capture;
+        EXPECT_EQ(drawsBy([&] { EXPECT_FALSE(make(control)) << control; }), 0) << control;
+        EXPECT_EQ(capture.assertions(), (std::vector<std::string>{"m_sprite_manager != nullptr"}));
+        EXPECT_TRUE(objects.getGameObjects().empty()) << control;
+        const auto registry = CharacterCommandComponent::getRegistry();
+        EXPECT_TRUE(!registry || registry->empty()) << control;
     }
 }
 
@@ -168,6 +187,45 @@ TEST_F(CharacterArchetypeTest, OnlyEnemiesDrawAnEvenChanceOfABonusThatMovesAllFo
     }
     EXPECT_GT(withBonus, 5);
     EXPECT_LT(withBonus, 35);
+}
+
+// The first fraction opens the bonus only above 0.5; the second maps 0 to 1 onto
+// f = -1 to 1. The seeds were found by search; the assertions check that this
+// generator still gives their fractions.
+TEST_F(CharacterArchetypeTest, BonusGateAndTheEndsOfItsRange)
+{
+    const struct
+    {
+        unsigned seed;
+        bool bonus;
+        float f;
+    } cases[] = {
+        {13946515u, false, 0.f},  // First fraction exactly 0.5
+        {106249131u, true, 1.f},  // Above 0.5, then 1
+        {303182306u, true, -1.f}, // Above 0.5, then (nearly) 0
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.seed);
+        std::srand(c.seed);
+        const float first = CharacterCommandComponent::random01();
+        const float second = CharacterCommandComponent::random01();
+        ASSERT_TRUE(c.bonus ? first > 0.5f : first == 0.5f) << "search new seeds";
+        if (c.bonus)
+        {
+            ASSERT_TRUE(c.f > 0.f ? second == 1.f : second < 1e-8f) << "search new seeds";
+        }
+
+        std::srand(c.seed);
+        auto enemy = make("BasicRanged");
+        const CharacterStats bonus = enemy->getComponent<CharacterStatsComponent>()->getStats();
+        EXPECT_EQ(bonus.projectile_speed, 300.f * c.f);
+        EXPECT_EQ(bonus.spread, -50.f * c.f);
+        EXPECT_EQ(bonus.cooldown, c.f);
+        EXPECT_EQ(bonus.fuse, 0.55f * c.f);
+        EXPECT_EQ(bonus.damage, 0.f);
+        EXPECT_EQ(bonus.velocity, sf::Vector2f());
+    }
 }
 
 TEST_F(CharacterArchetypeTest, A64PixelPictureGivesASmallerFootprint)

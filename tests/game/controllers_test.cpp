@@ -18,6 +18,7 @@
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -27,12 +28,15 @@
 namespace
 {
 
-// The controllers keep their destination to themselves; these probes read it.
+// The controllers keep their steering state to themselves; these probes read it.
 class AIProbe : public AIBasicRangedComponent
 {
 public:
     using AIBasicRangedComponent::AIBasicRangedComponent;
     sf::Vector2f destination() const { return m_destination; }
+    bool dodgeAsked() { return m_dodge_requested || isDodging(); }
+    // As if the last update had found the character away from its destination.
+    void setOnTheWay() { m_arrived = false; }
 };
 
 class PlayerProbe : public PlayerMoveComponent
@@ -40,6 +44,7 @@ class PlayerProbe : public PlayerMoveComponent
 public:
     using PlayerMoveComponent::PlayerMoveComponent;
     sf::Vector2f destination() const { return m_destination; }
+    bool dodgeAsked() { return m_dodge_requested || isDodging(); }
 };
 
 // Characters put together by hand around one controller, with the components the
@@ -67,6 +72,7 @@ protected:
     void TearDown() override
     {
         releaseKeys();
+        input->unbind("right", 1);
         input->setWindow(nullptr);
         CharacterCommandComponent::clearRegistry();
         sprites.shutdown();
@@ -85,15 +91,15 @@ protected:
     void releaseKeys()
     {
         for (auto key : {sf::Keyboard::D, sf::Keyboard::A, sf::Keyboard::W, sf::Keyboard::S,
-                         sf::Keyboard::E, sf::Keyboard::LShift})
+                         sf::Keyboard::E, sf::Keyboard::LShift, sf::Keyboard::Right})
             setKey(key, false);
         input->update();
         input->update();
     }
 
-    // A character whose controller is made by `makeController` (body, team) -> controller.
+    // A character steered by Controller; a player reads the keys of input_index.
     template <typename Controller>
-    std::shared_ptr<Controller> character(sf::Vector2f position, int team)
+    std::shared_ptr<Controller> character(sf::Vector2f position, int team, int input_index = 0)
     {
         auto go = std::make_shared<GameObject>("probe" + std::to_string(made++));
         go->setPosition(position);
@@ -110,7 +116,7 @@ protected:
         auto stats = std::make_shared<CharacterStatsComponent>(go, team, bar.get());
         std::shared_ptr<Controller> controller;
         if constexpr (std::is_same_v<Controller, PlayerProbe>)
-            controller = std::make_shared<PlayerProbe>(go, *body, 0, *indicator);
+            controller = std::make_shared<PlayerProbe>(go, *body, input_index, *indicator);
         else
             controller = std::make_shared<Controller>(go, *body, team);
         auto ability = std::make_shared<AbilityComponent>(go, "placeholderpath", team, bar.get());
@@ -162,6 +168,30 @@ protected:
                 return seed;
         }
         return 0;
+    }
+
+    // How many fractions each action draws in turn, the generator seeded once before the first.
+    static std::vector<int> drawsEach(unsigned seed,
+                                      const std::vector<std::function<void()>>& actions)
+    {
+        const std::vector<float> sequence = fractions(seed, 64);
+        std::vector<int> draws;
+        std::size_t position = 0;
+        std::srand(seed);
+        for (const std::function<void()>& action : actions)
+        {
+            action();
+            // The next fraction tells where the sequence stands; then go back to there.
+            const float next = static_cast<float>(std::rand()) / static_cast<float>(RAND_MAX);
+            const auto found = std::find(sequence.begin() + position, sequence.end(), next);
+            const auto at = static_cast<std::size_t>(found - sequence.begin());
+            draws.push_back(static_cast<int>(at - position));
+            position = at;
+            std::srand(seed);
+            for (std::size_t i = 0; i < position; ++i)
+                std::rand();
+        }
+        return draws;
     }
 
     static std::vector<float> fractions(unsigned seed, int n)
@@ -369,6 +399,175 @@ TEST_F(ControllerTest, IndicatorTurnsToTheMouseAndHidesAtTheCentre)
     EXPECT_GT(down.second, 1000);
     const auto centre = litBands({960, 540});
     EXPECT_EQ(centre.first + centre.second, 0) << "hidden at the centre";
+}
+
+// "dodge" counts while it is held, not only in the frame it goes down, and asks for a
+// dodge whether the player moves or not.
+TEST_F(ControllerTest, HeldDodgeKeyAsksForADodge)
+{
+    const struct
+    {
+        std::vector<sf::Keyboard::Key> keys;
+        bool dodge;
+    } cases[] = {
+        {{sf::Keyboard::LShift}, true},
+        {{sf::Keyboard::LShift, sf::Keyboard::D}, true},
+        {{sf::Keyboard::D}, false},
+    };
+    for (const auto& c : cases)
+    {
+        auto player = character<PlayerProbe>({1000.f, 1000.f}, 0);
+        for (auto key : c.keys)
+            setKey(key, true);
+        input->update();
+        input->update(); // Held, no longer newly pressed
+        player->update(0.01f);
+        EXPECT_EQ(player->dodgeAsked(), c.dodge) << c.keys.size() << " keys";
+        releaseKeys();
+    }
+}
+
+// A player of input index 1 moves with the keys of player 1, not those of player 0.
+TEST_F(ControllerTest, KeyboardReadsTheBindingsOfItsOwnInputIndex)
+{
+    input->bind("right", sf::Keyboard::Right, 1);
+    auto player = character<PlayerProbe>({1000.f, 1000.f}, 0, 1);
+    sf::Mouse::setPosition({960, 540}, window);
+    const struct
+    {
+        sf::Keyboard::Key key;
+        float offset;
+    } cases[] = {{sf::Keyboard::D, 0.f}, {sf::Keyboard::Right, 1000.f}};
+    for (const auto& c : cases)
+    {
+        setKey(c.key, true);
+        input->update();
+        player->update(0.f);
+        EXPECT_NEAR(player->destination().x, 1000.f + c.offset, 0.01f) << c.key;
+        releaseKeys();
+    }
+}
+
+// The first fraction of a decision picks its branch; a fraction equal to a threshold
+// takes the branch below it. The character stands arrived, 600 px left of its enemy,
+// its attack timer running.
+TEST_F(ControllerTest, DecisionBranchesAndTheirThresholds)
+{
+    // Seeds whose first fraction is exactly a threshold, found by search.
+    const unsigned at_half = 13946515u, at_fifth = 5566775u, at_tenth = 48082266u;
+    ASSERT_EQ(fractions(at_half, 1)[0], 0.5f) << "another generator: search new seeds";
+    ASSERT_EQ(fractions(at_fifth, 1)[0], 0.2f);
+    ASSERT_EQ(fractions(at_tenth, 1)[0], 0.1f);
+    auto justAbove = [](float threshold)
+    { return seedWhere(1, [=](int, float r) { return r > threshold && r < threshold + 0.01f; }); };
+
+    enum class Goes
+    {
+        Nowhere,      // Keeps its destination
+        AroundEnemy,  // Repositions near the enemy
+        StraightAtIt, // The enemy's position
+    };
+    const struct
+    {
+        unsigned seed;
+        bool aims;
+        Goes goes;
+        bool dodges;
+    } cases[] = {
+        {justAbove(0.5f), true, Goes::Nowhere, false},
+        {at_half, false, Goes::AroundEnemy, false},
+        {justAbove(0.2f), false, Goes::AroundEnemy, false},
+        {at_fifth, false, Goes::AroundEnemy, true},
+        {justAbove(0.1f), false, Goes::AroundEnemy, true},
+        {at_tenth, false, Goes::StraightAtIt, false},
+        {seedWhere(1, [](int, float r) { return r < 0.05f; }), false, Goes::StraightAtIt, false},
+    };
+    const sf::Vector2f enemy_position(1600.f, 1000.f);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(fractions(c.seed, 1)[0]);
+        CharacterCommandComponent::clearRegistry();
+        auto ai = character<AIProbe>({1000.f, 1000.f}, 1);
+        ai->attack(); // No enemy yet: only the attack timer starts (2 to 4 s)
+        character<PlayerProbe>(enemy_position, 0);
+        std::srand(c.seed);
+        ai->update(1.f / 60.f);
+
+        const sf::Vector2f aim =
+            ai->getGameObject()->getComponent<AbilityComponent>()->getStats().velocity;
+        EXPECT_EQ(aim != sf::Vector2f(), c.aims);
+        const sf::Vector2f destination = ai->destination();
+        const float from_enemy =
+            std::hypot(destination.x - enemy_position.x, destination.y - enemy_position.y);
+        switch (c.goes)
+        {
+        case Goes::Nowhere:
+            EXPECT_EQ(destination, sf::Vector2f());
+            break;
+        case Goes::AroundEnemy: // Up to 1.25 times the reach along, 0.4 times across
+            EXPECT_GT(from_enemy, 0.f);
+            EXPECT_LE(from_enemy, 825.f);
+            break;
+        case Goes::StraightAtIt:
+            EXPECT_EQ(destination, enemy_position);
+            break;
+        }
+        EXPECT_EQ(ai->dodgeAsked(), c.dodges);
+    }
+}
+
+// Slower than 20 px/s on its way for more than 0.2 s, the character is stuck and decides
+// in every update until a repositioning decision clears that. After deciding to attack
+// it waits out the decision timer, repositions once when the timer falls below 0, and
+// decides again in the next update. Without an enemy a repositioning wanders (2 fractions).
+TEST_F(ControllerTest, StuckCharacterDecidesAndRepositionsOnceAfterItsWait)
+{
+    auto ai = character<AIProbe>({1000.f, 1000.f}, 1);
+    ai->setDestination({5000.f, 1000.f});
+    ai->setOnTheWay();
+    b2Body* body = ai->getGameObject()->getComponent<RigidBodyComponent>()->getBody();
+    auto update = [&]
+    {
+        body->SetLinearVelocity(b2Vec2(0.f, 0.f));
+        ai->update(0.1f);
+    };
+    // Fractions in order: attack timer; decision (attack); its wait (0.3 to 0.4 of 0.7 s:
+    // below 0 after three count-downs); attack timer; wander, twice; decision (walk at
+    // the enemy: there is none).
+    const unsigned seed = seedWhere(7,
+                                    [](int i, float r) {
+                                        return (i != 1 || r > 0.5f) &&
+                                               (i != 2 || (r > 0.3f && r < 0.4f)) &&
+                                               (i != 6 || r <= 0.1f);
+                                    });
+    ASSERT_NE(seed, 0u);
+    const std::vector<int> draws =
+        drawsEach(seed, {[&] { ai->attack(); }, update, update, update, update, update, update,
+                         update, update, update});
+    // Stuck for 0.1, 0.2 (not more than 0.2), 0.3 s; then the decision to attack, the
+    // wait, one repositioning, and the next decision.
+    EXPECT_EQ(draws, (std::vector<int>{1, 0, 0, 0, 3, 0, 0, 0, 2, 1}));
+}
+
+// The attack timer attacks when it falls to exactly 0, not while it is above.
+TEST_F(ControllerTest, AttackTimerAttacksAtZero)
+{
+    const unsigned seed = 3;
+    const float timer = 4.f - 2.f * fractions(seed, 1)[0]; // As attack() sets it
+    const struct
+    {
+        float dt;
+        int draws; // An attack without an enemy draws one fraction
+    } cases[] = {{timer, 1}, {std::nextafter(timer, 0.f), 0}};
+    for (const auto& c : cases)
+    {
+        auto ai = character<AIProbe>({1000.f, 1000.f}, 1);
+        ai->setDestination({5000.f, 1000.f});
+        ai->setOnTheWay(); // Not arrived, not stuck: no decision
+        std::srand(seed);
+        ai->attack();
+        EXPECT_EQ(drawsBy([&] { ai->update(c.dt); }), c.draws) << c.dt;
+    }
 }
 
 } // namespace

@@ -5,7 +5,17 @@
 
 void GameStateManager::registerState(const std::string& name, std::shared_ptr<GameState> state)
 {
-    m_states[name] = std::move(state);
+    std::shared_ptr<GameState>& entry = m_states[name];
+    if (entry && entry != state)
+    {
+        // A request was made by name: it goes to the state registered under it now.
+        if (entry.get() == m_pending_state)
+            m_pending_state = state.get();
+        // The current state runs on until the next switch leaves it.
+        if (entry.get() == m_current_state)
+            m_replaced_current = entry;
+    }
+    entry = std::move(state);
 }
 
 GameState* GameStateManager::findState(const std::string& name)
@@ -31,6 +41,7 @@ void GameStateManager::setState(GameState* state)
     if (m_current_state)
         m_current_state->exit();
     m_current_state = state;
+    m_replaced_current.reset(); // Left now, so a replaced state can go
     if (m_current_state)
         m_current_state->init();
 }

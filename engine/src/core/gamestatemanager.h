@@ -12,6 +12,9 @@ class GameState;
 class GameStateManager
 {
 public:
+    // A name already registered gets the new state. When the old one is current it runs
+    // on, and is kept alive, until the next switch; a pending request for the name goes
+    // to the new state.
     void registerState(const std::string& name, std::shared_ptr<GameState> state);
     GameState* findState(const std::string& name);
 
@@ -26,6 +29,8 @@ public:
 
 private:
     std::unordered_map<std::string, std::shared_ptr<GameState>> m_states;
-    GameState* m_current_state = nullptr; // Points into m_states
+    GameState* m_current_state = nullptr; // Points into m_states or at m_replaced_current
     GameState* m_pending_state = nullptr; // Requested, not yet applied; points into m_states
+    // The current state after a registration replaced it; released when it is left.
+    std::shared_ptr<GameState> m_replaced_current;
 };

@@ -18,6 +18,14 @@ SpriteManager::SpriteManager(sf::RenderWindow* window) : m_window(window)
 {
 }
 
+SpriteManager::~SpriteManager()
+{
+    // A state may be destroyed without being left (at program end): the bus must not
+    // keep calling into a manager that is gone.
+    for (unsigned long id : m_listener_ids)
+        EventBus::getInstance().removeListener(id);
+}
+
 void SpriteManager::init()
 {
     EventBus& bus = EventBus::getInstance();

@@ -24,6 +24,10 @@ class SpriteManager
 {
 public:
     explicit SpriteManager(sf::RenderWindow* window);
+    ~SpriteManager();
+    // Its bus registrations capture this object's address.
+    SpriteManager(const SpriteManager&) = delete;
+    SpriteManager& operator=(const SpriteManager&) = delete;
 
     // Starts listening for announced render components and deleted objects.
     void init();

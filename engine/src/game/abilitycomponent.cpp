@@ -11,6 +11,8 @@
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Transform.hpp>
 
+#include <algorithm>
+
 AbilityComponent::AbilityComponent(std::shared_ptr<GameObject> owner, std::string, int team,
                                    SpriteRenderComponent* cooldown_bar)
     : IComponent(owner), m_stats(false), m_cooldown_bar(cooldown_bar), m_team(team),
@@ -29,9 +31,12 @@ bool AbilityComponent::init()
 void AbilityComponent::update(float dt)
 {
     // The bar shows the timer as it stood before this update's count-down. A cooldown
-    // of 0 has no fraction to show: the bar stays full.
+    // of 0 has no fraction to show: the bar stays full. A recalculation in the middle of
+    // a cooldown (a pick-up) may leave the timer above the new cooldown: the bar stays
+    // empty then instead of growing past the character.
     const float cooldown = m_stats.cooldown;
-    const float fraction = cooldown > 0.f ? 1.f - m_cooldown_timer / cooldown : 1.f;
+    const float fraction =
+        cooldown > 0.f ? std::clamp(1.f - m_cooldown_timer / cooldown, 0.f, 1.f) : 1.f;
     if (m_cooldown_bar)
         m_cooldown_bar->setLocalTransform(sf::Transform().scale(fraction * 100.f, 10.f));
 

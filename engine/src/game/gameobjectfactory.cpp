@@ -342,6 +342,8 @@ std::shared_ptr<GameObject> GameObjectFactory::createCharacter(sf::Vector2f posi
                                                                sf::IntRect textureRect,
                                                                std::string control)
 {
+    if (!checkSpriteManager())
+        return nullptr;
     const float w = static_cast<float>(textureRect.width);
     const float h = static_cast<float>(textureRect.height);
     EventBus& bus = EventBus::getInstance();

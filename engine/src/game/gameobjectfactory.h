@@ -45,7 +45,8 @@ public:
                                                          bool sensor);
 
     // A character whose feet stand at position; control is "PlayerControlled",
-    // "BasicRanged" or anything else (no controller).
+    // "BasicRanged" or anything else (no controller). Empty when no sprite manager has
+    // been set.
     std::shared_ptr<GameObject> createCharacter(sf::Vector2f position, std::string texturePath,
                                                 sf::IntRect textureRect, std::string control);
     // One cast, at the caster's position, with the caster's current numbers; the
