@@ -225,18 +225,30 @@ TEST(TransformAnimation, MissingAnimationFailsInitAndUpdateIsReported)
     EXPECT_EQ(target, sf::Transform());
 }
 
+// The shell carries a playable animation with a sheet, yet the window stays black.
 TEST(SpriteAnimationComponent, LoadsItsPictureAndDrawsNothing)
 {
-    sf::RenderWindow window;
+    sf::RenderWindow window(sf::VideoMode(16, 16), "animation", sf::Style::None);
     auto owner = std::make_shared<GameObject>("animated");
     owner->setPosition(4.f, 2.f);
+    sf::Texture sheet;
+    ASSERT_TRUE(sheet.loadFromImage(patternImage(4, 4)));
+    SpriteSheetAnimation frames;
+    frames.setSheetTexture(sheet);
+    frames.appendFrame(sf::IntRect(0, 0, 4, 4));
     auto animation = std::make_shared<AnimatedSprite>(sf::seconds(0.1f), false, true);
+    animation->setAnimation(frames);
 
     rendertesting::TemporaryPicture picture(patternImage(4, 4), "sheet");
     SpriteAnimationComponent loaded(owner, animation, window, picture.path());
     EXPECT_TRUE(loaded.init());
     loaded.update(0.1f);
+    window.clear(sf::Color::Black);
     loaded.draw();
+    const sf::Image shown = rendertesting::capture(window);
+    for (unsigned y = 0; y < 16; ++y)
+        for (unsigned x = 0; x < 16; ++x)
+            ASSERT_EQ(shown.getPixel(x, y), sf::Color::Black) << x << ", " << y;
     EXPECT_EQ(loaded.getPosition(), sf::Vector2f(4.f, 2.f));
 
     const std::string missing = testing::TempDir() + "no_such_sheet.png";

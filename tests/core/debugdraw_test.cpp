@@ -146,6 +146,23 @@ TEST_F(DebugDrawTest, ArrowGeometry)
     EXPECT_TRUE(m_overlay.getDrawables().empty());
 }
 
+// The given point is the middle of the shape, not its top-left corner.
+TEST_F(DebugDrawTest, CircleAndRectangleAreCentredOnTheGivenPoint)
+{
+    const sf::Vector2f centre(30, 20);
+    m_overlay.drawCircle(centre, 10, sf::Color::Red, sf::Color::Blue);
+    m_overlay.drawRectangle(centre, sf::Vector2f(16, 6), sf::Color::Red, sf::Color::Blue);
+    const auto& items = m_overlay.getDrawables();
+    ASSERT_EQ(items.size(), 2u);
+    for (std::size_t i = 0; i < items.size(); ++i)
+    {
+        SCOPED_TRACE(i == 0 ? "circle" : "rectangle");
+        const sf::FloatRect bounds = static_cast<const sf::Shape&>(*items[i]).getGlobalBounds();
+        EXPECT_NEAR(bounds.left + bounds.width / 2, centre.x, 1e-4f);
+        EXPECT_NEAR(bounds.top + bounds.height / 2, centre.y, 1e-4f);
+    }
+}
+
 TEST_F(DebugDrawTest, LineIsABandAroundTheSegment)
 {
     m_overlay.drawLine(sf::Vector2f(10, 10), sf::Vector2f(10, 30), sf::Color::Blue, 4);
@@ -288,13 +305,24 @@ TEST(DebugDrawFont, AMissingFontIsReportedAndTheOverlayStillWorks)
     EXPECT_TRUE(overlay.getDrawables().empty());
 }
 
-TEST(DebugDrawInstance, TheProgramWideOverlayLoadsTheGameFont)
+// Whichever test made the program-wide overlay first, its texts have glyphs: the game's
+// font was loaded.
+TEST(DebugDrawInstance, TheProgramWideOverlayHasTheGameFont)
 {
-    DiagnosticCapture capture;
     DebugDraw* overlay = DebugDraw::getInstance();
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(overlay, DebugDraw::getInstance());
-    EXPECT_EQ(capture.errors(), "");
+
+    overlay->drawText("Wave 2", sf::Vector2f(), sf::Color::White); // Queued even while off
+    const auto& text = static_cast<const sf::Text&>(*overlay->getDrawables().back());
+    EXPECT_GT(text.getLocalBounds().width, 0.f) << "no glyphs: the font is missing";
+
+    // Release the queue unseen and leave the switch as it was.
+    const bool was_enabled = overlay->isEnabled();
+    overlay->setEnabled(false);
+    sf::RenderTexture target;
+    overlay->draw(target);
+    overlay->setEnabled(was_enabled);
 }
 
 // The toggle follows the frame's input roll-over: only the frame in which O goes up.

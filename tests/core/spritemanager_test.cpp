@@ -217,8 +217,8 @@ TEST_F(SpriteManagerTest, ShutdownForgetsEverythingAndStopsListening)
 
     // Another state's objects do not reach a manager that is shut down.
     auto other = std::make_shared<GameObject>("other");
-    announce(other, "B", "Actors");
-    EXPECT_EQ(m_manager.getLayer(a.get()), "");
+    auto b = announce(other, "B", "Actors");
+    EXPECT_EQ(m_manager.getLayer(b.get()), "");
 
     m_manager.init();
     m_manager.setCamera(m_camera.get());

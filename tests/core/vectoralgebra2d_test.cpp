@@ -31,9 +31,26 @@ TEST(VectorAlgebra2D, LengthsAndNormalize)
     EXPECT_EQ(va::squaredLength(v), 25.0f);
     EXPECT_EQ(va::length(v), 5.0f);
     EXPECT_EQ(va::length(sf::Vector2f()), 0.0f); // no check for the zero vector here
-    const sf::Vector2f n = va::normalize(v);
-    EXPECT_EQ(n.x, 0.6f);
-    EXPECT_EQ(n.y, 0.8f);
+}
+
+// Each component is divided by the length. (3, 4) comes out the same when multiplied by
+// the reciprocal instead; (1, 6) does not: 6 * (1 / sqrt(37)) rounds to 0.98639393.
+TEST(VectorAlgebra2D, NormalizeDividesByTheLength)
+{
+    const struct
+    {
+        sf::Vector2f v;
+        sf::Vector2f unit;
+    } cases[] = {
+        {{3.f, 4.f}, {0.6f, 0.8f}},
+        {{1.f, 6.f}, {0.164398983f, 0.986393869f}},
+    };
+    for (const auto& c : cases)
+    {
+        const sf::Vector2f n = va::normalize(c.v);
+        EXPECT_EQ(n.x, c.unit.x) << c.v.x << ", " << c.v.y;
+        EXPECT_EQ(n.y, c.unit.y) << c.v.x << ", " << c.v.y;
+    }
 }
 
 TEST(VectorAlgebra2D, AngleCoversAllQuadrants)

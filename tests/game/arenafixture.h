@@ -6,6 +6,7 @@
 #include "characterstatscomponent.h"
 #include "game.h"
 #include "gameobject.h"
+#include "gameobjectfactory.h"
 #include "gameobjectmanager.h"
 #include "gamestatemanager.h"
 #include "helpstate.h"
@@ -18,6 +19,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class ArenaFixture : public ::testing::Test
@@ -25,16 +27,17 @@ class ArenaFixture : public ::testing::Test
 protected:
     static constexpr float step = 1.f / 60.f;
 
+    static constexpr std::pair<const char*, sf::Keyboard::Key> bindings[] = {
+        {"Exit", sf::Keyboard::Escape},   {"Help", sf::Keyboard::F11},
+        {"Select", sf::Keyboard::Space},  {"up", sf::Keyboard::W},
+        {"left", sf::Keyboard::A},        {"down", sf::Keyboard::S},
+        {"right", sf::Keyboard::D},       {"dodge", sf::Keyboard::LShift},
+        {"castprimary", sf::Keyboard::E}, {"Title", sf::Keyboard::L}};
+
     void SetUp() override
     {
         game.getWindow().create(sf::VideoMode(1920, 1080), "arena test");
         input->setWindow(&game.getWindow());
-        const std::pair<const char*, sf::Keyboard::Key> bindings[] = {
-            {"Exit", sf::Keyboard::Escape},   {"Help", sf::Keyboard::F11},
-            {"Select", sf::Keyboard::Space},  {"up", sf::Keyboard::W},
-            {"left", sf::Keyboard::A},        {"down", sf::Keyboard::S},
-            {"right", sf::Keyboard::D},       {"dodge", sf::Keyboard::LShift},
-            {"castprimary", sf::Keyboard::E}, {"Title", sf::Keyboard::L}};
         for (const auto& binding : bindings)
             input->bind(binding.first, binding.second, 0);
         releaseAllKeys();
@@ -43,21 +46,23 @@ protected:
         manager.registerState("TitleState", title);
     }
 
+    // Nothing program-wide may keep pointing into this fixture once it is gone.
     void TearDown() override
     {
         releaseAllKeys();
         // Leave whatever screen is current, as the end of a run would.
         manager.setState(nullptr);
+        // The arena leaves the factory on its sprite manager for the screens after it.
+        GameObjectFactory::getInstance()->setSpriteManager(nullptr);
+        for (const auto& binding : bindings)
+            input->unbind(binding.first, 0);
         input->setWindow(nullptr);
     }
 
     void releaseAllKeys()
     {
-        for (sf::Keyboard::Key key :
-             {sf::Keyboard::Escape, sf::Keyboard::F11, sf::Keyboard::Space, sf::Keyboard::W,
-              sf::Keyboard::A, sf::Keyboard::S, sf::Keyboard::D, sf::Keyboard::LShift,
-              sf::Keyboard::E, sf::Keyboard::L})
-            setKey(key, false);
+        for (const auto& binding : bindings)
+            setKey(binding.second, false);
         input->update();
         input->update();
     }

@@ -167,7 +167,8 @@ TEST(CharacterStatsComponent, HealthBarFollowsTheHealth)
     EXPECT_EQ(world.litPixelsInRow(bar, row), 50);
     character.stats->takeDamage(0.75f);
     character.stats->update(0.f);
-    EXPECT_TRUE(character.object->isMarkedForDelete());
-    // A marked object draws nothing anyway; the bar was rescaled to a negative width.
-    EXPECT_EQ(world.litPixelsInRow(bar, row), 0);
+    ASSERT_TRUE(character.object->isMarkedForDelete());
+    // A marked object draws nothing, so the scale itself shows the rescaling on death:
+    // a health of -0.25 gives a bar -25 pixels wide.
+    EXPECT_EQ(bar.getLocalTransform().transformPoint(1.f, 1.f), sf::Vector2f(-25.f, 10.f));
 }

@@ -1,9 +1,6 @@
 #include "diagnosticcapture.h"
-#include "game.h"
-#include "gamestate.h"
-#include "gamestatemanager.h"
-#include "inputmanager.h"
 #include "menustate.h"
+#include "screenfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,67 +10,16 @@
 namespace
 {
 
-// Counts how often the arena would have been entered.
-class ArenaStub : public GameState
-{
-public:
-    using GameState::GameState;
-    void init() override { ++entries; }
-    void update(float) override {}
-    void draw() override {}
-    int entries = 0;
-};
-
-class MenuStateTest : public ::testing::Test
+class MenuStateTest : public ScreenFixture
 {
 protected:
-    void SetUp() override
-    {
-        game.getWindow().create(sf::VideoMode(1920, 1080), "menu test");
-        input->bind("Select", sf::Keyboard::Space, 0);
-        setSpace(false);
-        input->update();
-        input->update();
-        manager.registerState("MainState", arena);
-    }
-
-    void TearDown() override
-    {
-        setSpace(false);
-        input->update();
-        input->update();
-        input->unbind("Select", 0);
-    }
-
     void enterMenu()
     {
         menu = std::make_shared<MenuState>(&manager, &game);
         manager.registerState("MenuState", menu);
-        manager.changeState("MenuState");
-        frame(0.f);
+        enter("MenuState");
     }
 
-    void setSpace(bool down)
-    {
-        sf::Event event;
-        event.type = down ? sf::Event::KeyPressed : sf::Event::KeyReleased;
-        event.key = {};
-        event.key.code = sf::Keyboard::Space;
-        input->process(event);
-    }
-
-    // One frame of the game loop: roll the input over, update, draw.
-    void frame(float dt)
-    {
-        input->update();
-        manager.update(dt);
-        manager.draw();
-    }
-
-    Game game;
-    GameStateManager manager;
-    InputManager* input = InputManager::getInstance();
-    std::shared_ptr<ArenaStub> arena = std::make_shared<ArenaStub>(&manager, &game);
     std::shared_ptr<MenuState> menu;
 };
 
@@ -108,6 +54,22 @@ TEST_F(MenuStateTest, APressAtExactlyOneSecondIsNotTested)
     EXPECT_EQ(arena->entries, 0);
 }
 
+// Whatever moved the view in between, each update puts the screen's own view back,
+// before and after the first second.
+TEST_F(MenuStateTest, TheViewIsSetEveryFrame)
+{
+    enterMenu();
+    sf::RenderWindow& window = game.getWindow();
+    for (int i = 1; i <= 4; ++i)
+    {
+        SCOPED_TRACE("after " + std::to_string(i * 0.5f) + " s");
+        window.setView(sf::View(sf::FloatRect(0.f, 0.f, 100.f, 100.f)));
+        frame(0.5f);
+        EXPECT_EQ(window.getView().getCenter(), sf::Vector2f(960.f, 540.f));
+        EXPECT_EQ(window.getView().getSize(), sf::Vector2f(1920.f, 1080.f));
+    }
+}
+
 TEST_F(MenuStateTest, MissingFontIsReportedAndSpaceStillLeadsOn)
 {
     char previous[4096];
@@ -129,13 +91,7 @@ TEST_F(MenuStateTest, MissingFontIsReportedAndSpaceStillLeadsOn)
 TEST_F(MenuStateTest, TextIsDrawnWhiteAroundTheCentre)
 {
     enterMenu();
-    sf::RenderWindow& window = game.getWindow();
-    window.clear(sf::Color::Black);
-    manager.draw();
-    sf::Texture capture;
-    ASSERT_TRUE(capture.create(1920, 1080));
-    capture.update(window);
-    const sf::Image image = capture.copyToImage();
+    const sf::Image image = drawScreen();
 
     sf::IntRect lit(1920, 1080, 0, 0); // bounding box of the white pixels
     for (unsigned y = 0; y < 1080; ++y)

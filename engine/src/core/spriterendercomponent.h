@@ -30,6 +30,7 @@ public:
 
     sf::Sprite& getSprite() { return m_sprite; }
     void setLocalTransform(const sf::Transform& transform) { m_local_transform = transform; }
+    const sf::Transform& getLocalTransform() const { return m_local_transform; }
     void setParentTransform(const sf::Transform& transform) { m_parent_transform = transform; }
     void setVisible(bool visible) { m_visible = visible; }
     // The owner's position; (0, 0) once the owner is gone.
