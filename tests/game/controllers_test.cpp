@@ -72,8 +72,12 @@ protected:
     void TearDown() override
     {
         releaseKeys();
+        for (const char* action : {"right", "left", "up", "down", "castprimary", "dodge"})
+            input->unbind(action, 0);
         input->unbind("right", 1);
         input->setWindow(nullptr);
+        // The factory must not keep pointing at this fixture's sprite manager.
+        GameObjectFactory::getInstance()->setSpriteManager(nullptr);
         CharacterCommandComponent::clearRegistry();
         sprites.shutdown();
         objects.shutdown();
