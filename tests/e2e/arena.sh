@@ -69,6 +69,14 @@ start_text_shown() { [ "$(e2e_brightest "$1" 600 120 660 480)" -ge 200 ]; }
 # held before it begins, records the screen, and checks the screenshots afterwards in the
 # order they were taken: a check may take long, the screenshot it reads does not.
 
+# enter_holding <key> <name>: holds a key down, starts recording screenshots <name>-NNN and
+# presses Space, which starts a match from the start, help or title screen.
+enter_holding() {
+    xdotool keydown --window "$E2E_WINDOW" "$1"
+    e2e_record "$2"
+    e2e_key space
+}
+
 # Wait for the start screen, then its first second.
 e2e_until 60 start_screen start_text_shown || e2e_fail "no start screen"
 sleep 1.2
@@ -76,9 +84,7 @@ sleep 1.2
 # Aim right and hold E, then Space: the player casts in its first update and then once
 # per cooldown, so the area shows right of the player from the match's first frames.
 e2e_mouse 1300 540
-xdotool keydown --window "$E2E_WINDOW" e
-e2e_record arena
-e2e_key space
+enter_holding e arena
 e2e_scan 90 arena casting_in_new_match
 cast=$?
 e2e_record_stop
@@ -102,9 +108,7 @@ e2e_note "help shown"
 # match's, which began at the same place.
 e2e_mouse 960 540
 sleep 1.2
-xdotool keydown --window "$E2E_WINDOW" d
-e2e_record again
-e2e_key space
+enter_holding d again
 e2e_scan 90 again in_new_match ||
     e2e_fail "in $E2E_SCANNED screenshots after the help screen, no new match (last: $seen)"
 e2e_note "a new match ($E2E_SHOT): $seen"
