@@ -11,10 +11,10 @@
 #include "gamestatemanager.h"
 #include "helpstate.h"
 #include "inputmanager.h"
+#include "keyevents.h"
 #include "mainstate.h"
 #include "titlestate.h"
 
-#include <SFML/Window/Event.hpp>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -67,14 +67,7 @@ protected:
         input->update();
     }
 
-    void setKey(sf::Keyboard::Key key, bool down)
-    {
-        sf::Event event;
-        event.type = down ? sf::Event::KeyPressed : sf::Event::KeyReleased;
-        event.key = {};
-        event.key.code = key;
-        input->process(event);
-    }
+    void setKey(sf::Keyboard::Key key, bool down) { sendKeyEvent(key, down); }
 
     // A key that goes down and up between two frames is seen as pressed in the next one.
     void tap(sf::Keyboard::Key key)

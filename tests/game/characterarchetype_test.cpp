@@ -7,6 +7,7 @@
 #include "gameobject.h"
 #include "gameobjectfactory.h"
 #include "gameobjectmanager.h"
+#include "gameplayworld.h"
 #include "playermecomponent.h"
 #include "playermovecomponent.h"
 #include "rigidbodycomponent.h"
@@ -147,19 +148,12 @@ TEST_F(CharacterArchetypeTest, PicturesBarsAndColliderSitAroundTheFeet)
     const b2Fixture* fixture = player->getComponent<ColliderComponent>()->getFixture();
     ASSERT_NE(fixture, nullptr);
     EXPECT_FALSE(fixture->IsSensor());
-    const auto* box = static_cast<const b2PolygonShape*>(fixture->GetShape());
-    b2Vec2 low(1e9f, 1e9f);
-    b2Vec2 high(-1e9f, -1e9f);
-    for (int i = 0; i < box->m_count; ++i)
-    {
-        low = b2Min(low, box->m_vertices[i]);
-        high = b2Max(high, box->m_vertices[i]);
-    }
+    const sf::FloatRect box = fixtureBox(*fixture);
     // (-12, -14, 25, 25) pixels: a 25-pixel square around the feet.
-    EXPECT_NEAR(low.x * 30.f, -12.f, 1e-3);
-    EXPECT_NEAR(low.y * 30.f, -14.f, 1e-3);
-    EXPECT_NEAR(high.x * 30.f, 13.f, 1e-3);
-    EXPECT_NEAR(high.y * 30.f, 11.f, 1e-3);
+    EXPECT_NEAR(box.left, -12.f, 1e-3);
+    EXPECT_NEAR(box.top, -14.f, 1e-3);
+    EXPECT_NEAR(box.left + box.width, 13.f, 1e-3);
+    EXPECT_NEAR(box.top + box.height, 11.f, 1e-3);
 }
 
 TEST_F(CharacterArchetypeTest, OnlyEnemiesDrawAnEvenChanceOfABonusThatMovesAllFourTogether)
@@ -235,20 +229,13 @@ TEST_F(CharacterArchetypeTest, A64PixelPictureGivesASmallerFootprint)
     auto it = list->begin();
     ++it; // the shadow comes first, then the body
     EXPECT_EQ((*it)->getSprite().getPosition(), sf::Vector2f(-32.f, -64.f));
-    const auto* box = static_cast<const b2PolygonShape*>(
-        character->getComponent<ColliderComponent>()->getFixture()->GetShape());
-    b2Vec2 low(1e9f, 1e9f);
-    b2Vec2 high(-1e9f, -1e9f);
-    for (int i = 0; i < box->m_count; ++i)
-    {
-        low = b2Min(low, box->m_vertices[i]);
-        high = b2Max(high, box->m_vertices[i]);
-    }
+    const sf::FloatRect box =
+        fixtureBox(*character->getComponent<ColliderComponent>()->getFixture());
     // (-8, -9, 16, 16)
-    EXPECT_NEAR(low.x * 30.f, -8.f, 1e-3);
-    EXPECT_NEAR(low.y * 30.f, -9.f, 1e-3);
-    EXPECT_NEAR(high.x * 30.f, 8.f, 1e-3);
-    EXPECT_NEAR(high.y * 30.f, 7.f, 1e-3);
+    EXPECT_NEAR(box.left, -8.f, 1e-3);
+    EXPECT_NEAR(box.top, -9.f, 1e-3);
+    EXPECT_NEAR(box.left + box.width, 8.f, 1e-3);
+    EXPECT_NEAR(box.top + box.height, 7.f, 1e-3);
 }
 
 } // namespace

@@ -7,13 +7,13 @@
 #include "gameobjectfactory.h"
 #include "gameobjectmanager.h"
 #include "inputmanager.h"
+#include "keyevents.h"
 #include "playermovecomponent.h"
 #include "rigidbodycomponent.h"
 #include "spritemanager.h"
 #include "spriterendercomponent.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
-#include <SFML/Window/Event.hpp>
 #include <SFML/Window/Mouse.hpp>
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
@@ -83,14 +83,7 @@ protected:
         objects.shutdown();
     }
 
-    void setKey(sf::Keyboard::Key key, bool down)
-    {
-        sf::Event event;
-        event.type = down ? sf::Event::KeyPressed : sf::Event::KeyReleased;
-        event.key = {};
-        event.key.code = key;
-        input->process(event);
-    }
+    void setKey(sf::Keyboard::Key key, bool down) { sendKeyEvent(key, down); }
 
     void releaseKeys()
     {

@@ -3,6 +3,7 @@
 #include "collidercomponent.h"
 #include "diagnosticcapture.h"
 #include "gameobjectfactory.h"
+#include "gameplayworld.h"
 #include "physicsmanager.h"
 #include "playermecomponent.h"
 #include "rigidbodycomponent.h"
@@ -109,15 +110,8 @@ protected:
             object.getComponent<RigidBodyComponent>()->getBody()->GetFixtureList();
         if (!fixture)
             return sf::Vector2f();
-        const auto& box = static_cast<const b2PolygonShape&>(*fixture->GetShape());
-        b2Vec2 low = box.m_vertices[0];
-        b2Vec2 high = box.m_vertices[0];
-        for (int i = 1; i < box.m_count; ++i)
-        {
-            low = b2Min(low, box.m_vertices[i]);
-            high = b2Max(high, box.m_vertices[i]);
-        }
-        return PhysicsManager::toSfVector(high - low, true);
+        const sf::FloatRect box = fixtureBox(*fixture);
+        return sf::Vector2f(box.width, box.height);
     }
 
     static bool isOnePixelSquare(sf::Vector2f size)

@@ -8,10 +8,10 @@
 #include "gamestate.h"
 #include "gamestatemanager.h"
 #include "inputmanager.h"
+#include "keyevents.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Texture.hpp>
-#include <SFML/Window/Event.hpp>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -54,14 +54,7 @@ protected:
         frame(0.f);
     }
 
-    void setSpace(bool down)
-    {
-        sf::Event event;
-        event.type = down ? sf::Event::KeyPressed : sf::Event::KeyReleased;
-        event.key = {};
-        event.key.code = sf::Keyboard::Space;
-        input->process(event);
-    }
+    void setSpace(bool down) { sendKeyEvent(sf::Keyboard::Space, down); }
 
     void releaseSpace()
     {

@@ -61,6 +61,14 @@ bool hasFlipBits(int gid)
     return (static_cast<std::uint32_t>(gid) & 0xE0000000u) != 0;
 }
 
+// One line for the cells of a layer skipped for one reason, if any.
+void reportSkipped(const NLTmxMapLayer& layer, int count, const char* reason)
+{
+    if (count > 0)
+        sf::err() << "Layer " << layer.name << ": skipped " << count << " cells " << reason
+                  << std::endl;
+}
+
 void reportBadNumber(const NLTmxMapObject& object, const NLTmxMapObjectProperty& property,
                      const char* fallback)
 {
@@ -170,19 +178,10 @@ void loadTileLayers(NLTmxMap* map, const std::string& resourcePath, SpriteManage
             sprite->setPosition(position);
             tileLayer.tiles.push_back(Tile{static_cast<int>(j), sprite});
         }
-        if (flipped > 0)
-            sf::err() << "Layer " << layer->name << ": skipped " << flipped
-                      << " cells with the editor's flip bits (flipped tiles are not drawn)"
-                      << std::endl;
-        if (withoutTileset > 0)
-            sf::err() << "Layer " << layer->name << ": skipped " << withoutTileset
-                      << " cells whose id has no tileset" << std::endl;
-        if (tooNarrow > 0)
-            sf::err() << "Layer " << layer->name << ": skipped " << tooNarrow
-                      << " cells of a tileset whose picture is narrower than one tile" << std::endl;
-        if (beyondPicture > 0)
-            sf::err() << "Layer " << layer->name << ": skipped " << beyondPicture
-                      << " cells whose tile lies beyond its tileset's picture" << std::endl;
+        reportSkipped(*layer, flipped, "with the editor's flip bits (flipped tiles are not drawn)");
+        reportSkipped(*layer, withoutTileset, "whose id has no tileset");
+        reportSkipped(*layer, tooNarrow, "of a tileset whose picture is narrower than one tile");
+        reportSkipped(*layer, beyondPicture, "whose tile lies beyond its tileset's picture");
     }
 
     auto go = std::make_shared<GameObject>("TileMap");
@@ -297,26 +296,25 @@ std::shared_ptr<GameObject> loadCollider(NLTmxMapObject* object)
     const double metresPerPixel = PhysicsManager::METERS_PER_PIXEL;
     const float hx = static_cast<float>(object->width / 2.0 * metresPerPixel);
     const float hy = static_cast<float>(object->height / 2.0 * metresPerPixel);
-    if (!PhysicsManager::isSoundBox(hx, hy))
+    game_object->addComponent(rigid_comp);
+    if (PhysicsManager::isSoundBox(hx, hy))
+    {
+        b2PolygonShape shape;
+        shape.SetAsBox(hx, hy, b2Vec2(hx, hy), 0.f);
+
+        b2FixtureDef FixtureDef;
+        FixtureDef.shape = &shape;
+        FixtureDef.density = 1.f;
+        FixtureDef.friction = 0.95f;
+        game_object->addComponent(
+            std::make_shared<ColliderComponent>(game_object, rigid_comp, FixtureDef));
+    }
+    else
     {
         // A box without area would block nothing, and Box2D cannot take it soundly.
         sf::err() << "Map object \"" << object->name << "\": collider " << object->width << " x "
                   << object->height << " px has no area, made without a fixture" << std::endl;
-        game_object->addComponent(rigid_comp);
-        game_object->init();
-        return game_object;
     }
-    b2PolygonShape shape;
-    shape.SetAsBox(hx, hy, b2Vec2(hx, hy), 0.f);
-
-    b2FixtureDef FixtureDef;
-    FixtureDef.shape = &shape;
-    FixtureDef.density = 1.f;
-    FixtureDef.friction = 0.95f;
-
-    auto colliderComp = std::make_shared<ColliderComponent>(game_object, rigid_comp, FixtureDef);
-    game_object->addComponent(rigid_comp);
-    game_object->addComponent(colliderComp);
     game_object->init();
     return game_object;
 }
